@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Brimol needs on a Debian
+# machine, when it is missing.
+set -euo pipefail
+packages=(build-essential cmake pkg-config libncurses-dev googletest libgtest-dev libbenchmark-dev
+          python3 python3-pexpect python3-pyte wamerican)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi

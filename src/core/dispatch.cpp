@@ -1,0 +1,180 @@
+#include "core/dispatch.h"
+
+#include "core/editor.h"
+
+namespace brimol {
+
+namespace {
+
+constexpr uint8_t ctl(char letter) { return static_cast<uint8_t>(letter & 31); }
+
+}  // namespace
+
+void Dispatcher::dispatchOne() {
+  ed_.keys.abortRequested = false;
+  uint8_t c = ed_.keys.dequeue();
+  runCode(c);
+}
+
+void Dispatcher::runCode(uint8_t c) {
+  if (c == 255) return;
+  if (c >= 32 && c != 127) {
+    ed_.typing.typeCharacter(c);
+    return;
+  }
+  Cursor& cur = ed_.cursor;
+  switch (c) {
+    case ctl('A'): cur.wordLeft(); break;
+    case ctl('C'): cur.pageDown(); break;
+    case ctl('D'): cur.charRight(); break;
+    case ctl('E'): cur.lineUp(); break;
+    case ctl('F'): cur.wordRight(); break;
+    case ctl('I'): cur.tab(); break;
+    case ctl('J'): insertPageBreak(); break;
+    case ctl('K'): prefixK(readPrefixKey()); break;
+    case ctl('M'): ed_.typing.newLine(); break;
+    case ctl('N'): prefixN(readPrefixKey()); break;
+    case ctl('O'): prefixO(readPrefixKey()); break;
+    case ctl('P'): {
+      uint8_t k = readPrefixKey();
+      if (k != 255) ed_.typing.typeCharacter(k);
+      break;
+    }
+    case ctl('Q'): prefixQ(readPrefixKey()); break;
+    case ctl('R'): cur.pageUp(); break;
+    case ctl('S'): cur.charLeft(); break;
+    case ctl('V'): ed_.toggles.toggleInsert(); break;
+    case ctl('W'): cur.topOfFile(); break;
+    case ctl('X'): cur.lineDown(); break;
+    case ctl('Z'): cur.endOfFile(); break;
+    case 27: ed_.lines.restoreLastRemoved(); break;
+    default: break;  // 0, 21, 28-31 do nothing
+  }
+}
+
+uint8_t Dispatcher::readPrefixKey() {
+  Keyboard& k = ed_.keys;
+  for (;;) {
+    if (k.abortRequested) return 255;
+    if (k.translateOneKey()) break;
+    ed_.platform.waitForInput(ed_.print.jobRunning() ? 0 : 50);
+  }
+  uint8_t c = k.dequeue();
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) c &= 31;
+  return c;
+}
+
+void Dispatcher::prefixK(uint8_t c) {
+  switch (c) {
+    case ctl('D'):
+    case ctl('S'): ed_.writer.save(); break;
+    case ctl('H'): ed_.render.clearBlock(); break;
+    case ctl('Q'):
+      if (ed_.windows.abandonIfAllowed()) ed_.files.openFile(true);
+      break;
+    case ctl('R'): ed_.reader.readFileCommand(); break;
+    case ctl('W'): ed_.writer.writeBlock(); break;
+    case ctl('X'): ed_.writer.quit(); break;
+    default: break;
+  }
+}
+
+void Dispatcher::prefixO(uint8_t c) {
+  Prompts& pr = ed_.prompts;
+  switch (c) {
+    case ctl('G'):
+      ed_.toggles.toggleGraphics();
+      ed_.render.refresh();
+      break;
+    case ctl('H'): ed_.windows.switchWindow(); break;
+    case ctl('I'): pr.promptGoToColumn(); break;
+    case ctl('L'): pr.promptLeftMargin(); break;
+    case ctl('N'): pr.promptGoToLine(); break;
+    case ctl('O'): ed_.windows.openSecondWindow(); break;
+    case ctl('R'): pr.promptRightMargin(); break;
+    case ctl('S'): pr.promptUndoLimit(); break;
+    case ctl('W'): ed_.toggles.toggleWordWrap(); break;
+    case ctl('Y'): ed_.windows.closeWindow(); break;
+    case ctl('Z'): ed_.windows.zoom(); break;
+    default: break;
+  }
+}
+
+void Dispatcher::prefixQ(uint8_t c) {
+  Cursor& cur = ed_.cursor;
+  switch (c) {
+    case ctl('C'): cur.endOfFile(); break;
+    case ctl('D'): cur.endOfLine(); break;
+    case ctl('I'): ed_.toggles.toggleAutoIndent(); break;
+    case ctl('R'): cur.topOfFile(); break;
+    case ctl('S'): cur.startOfLine(); break;
+    default: break;
+  }
+}
+
+void Dispatcher::prefixN(uint8_t c) {
+  if (c >= '0' && c <= '9') {
+    playMacro(c - '0');
+    return;
+  }
+  switch (c) {
+    case ctl('C'): ed_.toggles.toggleTallMode(); break;
+    case ctl('D'): ed_.files.directoryList(true); break;
+    case ctl('E'): ed_.cursor.topOfScreen(); break;
+    case ctl('F'): ed_.cursor.bottomOfScreen(); break;
+    case ctl('J'): ed_.toggles.toggleJustify(); break;
+    case ctl('L'): ed_.writer.saveAs(); break;
+    case ctl('Q'):
+      clearHighBits();
+      ed_.render.refresh();
+      break;
+    default: break;
+  }
+}
+
+void Dispatcher::insertPageBreak() {
+  EditWindow& w = ed_.win();
+  if (w.cursorCol != 1) {
+    ed_.typing.newLine();
+    ed_.win().cursorCol = 1;
+  }
+  ed_.typing.typeCharacter(12);
+  ed_.typing.newLine();
+  ed_.cursor.startOfLine();
+  ++ed_.status.pageNumber;
+}
+
+void Dispatcher::playMacro(int n) {
+  if (n < 0 || n > 9) return;
+  MacroState& m = ed_.macros;
+  std::string s = m.slots[n].keys.size() > 1 ? m.slots[n].keys.substr(1) : std::string();
+  bool wasRecording = m.recording;
+  m.recording = false;
+  for (;;) {
+    auto pos = s.find(static_cast<char>(14));
+    if (pos == std::string::npos) break;
+    if (pos + 1 < s.size() && s[pos + 1] >= '0' && s[pos + 1] <= '9') {
+      int d = s[pos + 1] - '0';
+      ed_.keys.enqueueString(s.substr(0, pos));
+      const std::string& inner = m.slots[d].keys;
+      ed_.keys.enqueueString(inner.size() > 1 ? inner.substr(1) : std::string());
+      s = s.substr(pos + 2);
+    } else {
+      break;
+    }
+  }
+  ed_.keys.enqueueString(s);
+  m.recording = wasRecording;
+}
+
+void Dispatcher::clearHighBits() {
+  EditWindow& w = ed_.win();
+  LineRecord* l = w.topLine;
+  while (l->prev) l = l->prev;
+  for (; l; l = l->next)
+    for (int i = 0; i <= l->capacity; ++i) l->text[i] &= 0x7F;
+  // A line whose first character was a page break with bit 7 set becomes one.
+  ed_.lines.layoutChanged();
+}
+
+}  // namespace brimol

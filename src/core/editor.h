@@ -1,0 +1,88 @@
+// The editor: one object that owns the state of every module and the
+// platform it runs on.  Nothing in the program is global, so tests create as
+// many editors as they like.
+#pragma once
+
+#include "core/app.h"
+#include "core/dispatch.h"
+#include "core/keyboard.h"
+#include "core/settings.h"
+#include "edit/block.h"
+#include "edit/cursor.h"
+#include "edit/format.h"
+#include "edit/markers.h"
+#include "files/document.h"
+#include "files/manager.h"
+#include "files/reader.h"
+#include "files/writer.h"
+#include "macro/macros.h"
+#include "platform/platform.h"
+#include "print/print_jobs.h"
+#include "screen/messages.h"
+#include "screen/render.h"
+#include "screen/status.h"
+#include "screen/video.h"
+#include "text/line_store.h"
+#include "text/typing.h"
+#include "text/windows.h"
+#include "ui/menu_texts.h"
+#include "ui/prompts.h"
+#include "ui/toggles.h"
+
+namespace brimol {
+
+class Editor {
+ public:
+  explicit Editor(Platform& p);
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  Platform& platform;
+  Settings settings;
+
+  // Text store and windows.
+  LineStore lines;
+  Windows windows;
+  Typing typing;
+
+  // Screen.
+  Video video;
+  Renderer render;
+  StatusLine status;
+  Messages messages;
+
+  // Core.
+  Keyboard keys;
+  Dispatcher dispatch;
+  App app;
+
+  // Editing commands.
+  Cursor cursor;
+  Formatting format;
+  BlockMarks block;
+  MarkerTable markers;
+
+  // Files.
+  DocumentState doc;
+  DocumentReader reader;
+  DocumentWriter writer;
+  FileManager files;
+
+  // Menus and dialogs.
+  MenuTexts menuTexts;
+  MenuState menu;
+  Prompts prompts;
+  Toggles toggles;
+
+  // Printing.
+  PrintJobs print;
+
+  // Macros.
+  MacroState macros;
+
+  // The current window.
+  EditWindow& win() { return *windows.current; }
+};
+
+}  // namespace brimol

@@ -1,0 +1,132 @@
+#include "core/keyboard.h"
+
+#include "core/editor.h"
+
+namespace brimol {
+
+namespace {
+
+constexpr uint8_t ctl(char letter) { return static_cast<uint8_t>(letter & 31); }
+
+struct ExtendedKey {
+  uint8_t scan;
+  uint8_t prefix;  // 0 = none
+  uint8_t code;
+};
+
+// The extended keys and the codes they stand for.
+constexpr ExtendedKey kExtendedKeys[] = {
+    {0x4B, 0, ctl('S')},        {0x4D, 0, ctl('D')},        {0x48, 0, ctl('E')},        {0x50, 0, ctl('X')},
+    {0x49, 0, ctl('R')},        {0x51, 0, ctl('C')},        {0x52, 0, ctl('V')},        {0x53, 0, 127},
+    {0x47, ctl('Q'), ctl('S')}, {0x4F, ctl('Q'), ctl('D')}, {0x73, 0, ctl('A')},        {0x74, 0, ctl('F')},
+    {0x84, 0, ctl('W')},        {0x76, 0, ctl('Z')},        {0x77, ctl('N'), ctl('E')}, {0x75, ctl('N'), ctl('F')},
+    {0x3B, ctl('N'), ctl('G')}, {0x3C, ctl('K'), ctl('D')}, {0x3D, ctl('K'), ctl('Q')}, {0x3E, ctl('N'), ctl('D')},
+    {0x3F, ctl('Q'), ctl('F')}, {0x40, ctl('Q'), ctl('A')}, {0x41, ctl('K'), ctl('B')}, {0x42, ctl('K'), ctl('K')},
+    {0x43, ctl('N'), ctl('P')}, {0x44, ctl('N'), ctl('H')}, {0x5F, ctl('N'), ctl('L')}, {0x62, 0, ctl('L')},
+    {0x64, ctl('K'), ctl('C')}, {0x65, ctl('K'), ctl('V')}, {0x66, ctl('N'), ctl('K')}, {0x68, ctl('P'), ctl('A')},
+    {0x69, ctl('P'), ctl('C')}, {0x6A, ctl('N'), ctl('Q')}, {0x70, ctl('N'), ctl('A')}, {0x71, ctl('N'), ctl('B')},
+    {0x78, ctl('N'), '1'},      {0x79, ctl('N'), '2'},      {0x7A, ctl('N'), '3'},      {0x7B, ctl('N'), '4'},
+    {0x7C, ctl('N'), '5'},      {0x7D, ctl('N'), '6'},      {0x7E, ctl('N'), '7'},      {0x7F, ctl('N'), '8'},
+    {0x80, ctl('N'), '9'},      {0x81, ctl('N'), '0'},      {0x30, ctl('P'), ctl('B')}, {0x2E, ctl('O'), ctl('C')},
+    {0x20, ctl('P'), ctl('D')}, {0x12, ctl('N'), ctl('C')}, {0x21, ctl('P'), ctl('F')}, {0x22, ctl('O'), ctl('G')},
+    {0x23, ctl('P'), ctl('H')}, {0x17, ctl('P'), ctl('I')}, {0x24, ctl('N'), ctl('J')}, {0x26, ctl('O'), ctl('L')},
+    {0x32, ctl('N'), ctl('I')}, {0x13, ctl('O'), ctl('R')}, {0x1F, ctl('K'), ctl('F')}, {0x14, ctl('P'), ctl('T')},
+    {0x16, ctl('P'), 'U'},      {0x2F, ctl('P'), ctl('V')}, {0x11, ctl('O'), ctl('H')}, {0x2D, ctl('K'), ctl('X')},
+    {0x2C, ctl('O'), ctl('Z')},
+};
+
+}  // namespace
+
+void Keyboard::reset() {
+  writeIndex = readIndex = 0;
+  macroPending = 0;
+  abortRequested = false;
+  abortInProgress = false;
+  redrawEnabled = true;
+  mouseEnterMode = false;
+}
+
+void Keyboard::translateExtended(uint8_t scan, uint8_t& prefix, uint8_t& code) {
+  for (const ExtendedKey& k : kExtendedKeys) {
+    if (k.scan == scan) {
+      prefix = k.prefix;
+      code = k.code;
+      return;
+    }
+  }
+  prefix = 0;
+  code = 255;
+}
+
+void Keyboard::enqueue(uint8_t c) {
+  if (c == 21) {
+    if (!abortInProgress) {
+      abortInProgress = true;
+      abortRequested = false;
+      ed_.messages.report(msg::kAborted);
+      abortRequested = true;
+      abortInProgress = false;
+    }
+    return;
+  }
+  if ((writeIndex + 1) % kRingSize == readIndex) {
+    ed_.messages.report(msg::kTypeaheadOverflow);
+    return;
+  }
+  MacroState& m = ed_.macros;
+  if (m.recording && m.recorded.size() < 254) m.recorded += static_cast<char>(c == 13 ? 254 : c);
+  buffer[static_cast<std::size_t>(writeIndex)] = c;
+  writeIndex = (writeIndex + 1) % kRingSize;
+}
+
+void Keyboard::enqueueString(const std::string& s) {
+  for (unsigned char c : s) enqueue(c == 254 ? 13 : c);
+  macroPending += static_cast<int>(s.size());
+}
+
+uint8_t Keyboard::dequeue() {
+  if (macroPending > 0) --macroPending;
+  uint8_t c = buffer[static_cast<std::size_t>(readIndex)];
+  readIndex = (readIndex + 1) % kRingSize;
+  return c;
+}
+
+bool Keyboard::translateOneKey() {
+  Platform& p = ed_.platform;
+  if (p.keyWaiting()) {
+    KeyPress k = p.readKey();
+    if (k.ch != 0) {
+      enqueue(k.ch);
+    } else {
+      uint8_t prefix, code;
+      translateExtended(k.scan, prefix, code);
+      if (prefix) enqueue(prefix);
+      enqueue(code);
+    }
+  } else {
+    ed_.print.printStep();
+  }
+  return !empty();
+}
+
+bool Keyboard::keyWaiting() { return redrawEnabled && translateOneKey(); }
+
+uint8_t Keyboard::waitForKey() {
+  Platform& p = ed_.platform;
+  for (;;) {
+    ed_.print.printStep();
+    if (mouseEnterMode && ed_.app.mousePresent && p.mouseReleaseInfo(0).count > 0) return 13;
+    if (translateOneKey()) break;
+    // Nothing yet: let the machine sleep a little instead of spinning (no
+    // sleep at all while a print job wants its steps).
+    p.waitForInput(ed_.print.jobRunning() ? 0 : 50);
+  }
+  return dequeue();
+}
+
+void Keyboard::mouseEnterOn() {
+  mouseEnterMode = true;
+  if (ed_.app.mousePresent) ed_.platform.mouseReleaseInfo(0);
+}
+
+}  // namespace brimol

@@ -1,0 +1,57 @@
+// The command language's one queue: every key, macro code and menu choice
+// passes through the KeyQueue as a one-byte code.  Extended keys (arrows,
+// function keys, Alt and Ctrl combinations) are translated into one or two
+// codes of the same language.  ^U aborts whatever runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace brimol {
+
+class Editor;
+
+class Keyboard {
+ public:
+  static constexpr int kRingSize = 511;
+
+  explicit Keyboard(Editor& ed) : ed_(ed) {}
+
+  void reset();
+
+  void enqueue(uint8_t c);
+  void enqueueString(const std::string& s);
+  uint8_t dequeue();
+  bool empty() const { return writeIndex == readIndex; }
+  int size() const { return (writeIndex - readIndex + kRingSize) % kRingSize; }
+  // Empties the queue and forgets pending macro codes.
+  void clear() {
+    readIndex = writeIndex;
+    macroPending = 0;
+  }
+
+  bool translateOneKey();
+  bool keyWaiting();
+  uint8_t waitForKey();
+  void mouseEnterOn();
+  void mouseEnterOff() { mouseEnterMode = false; }
+
+  // The codes an extended key (scan code) stands for: prefix (0 = none) and
+  // code; code 255 when the scan code is not in the table.
+  static void translateExtended(uint8_t scan, uint8_t& prefix, uint8_t& code);
+
+  std::array<uint8_t, kRingSize> buffer{};
+  int writeIndex = 0;
+  int readIndex = 0;
+  int macroPending = 0;
+  bool abortRequested = false;
+  bool abortInProgress = false;
+  bool redrawEnabled = true;
+  bool mouseEnterMode = false;
+
+ private:
+  Editor& ed_;
+};
+
+}  // namespace brimol

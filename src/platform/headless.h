@@ -1,0 +1,107 @@
+// The headless machine for tests and benchmarks: video memory in memory, keys
+// and mouse events from a script, a virtual clock, drive C: in a folder of the
+// test's choosing.  A key wait with the script used up throws ScriptExhausted,
+// so a test that expects more input than it scripted fails at once instead of
+// hanging.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace brimol {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key wait with the key script used up") {}
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  // hostRoot: the folder that stands for drive C:; cwd: the host folder that
+  // is current at start (inside hostRoot).
+  HeadlessPlatform(const std::string& hostRoot, const std::string& hostCwd, int rows = 25,
+                   bool ega = true, bool vga = true);
+
+  // --- the script ----------------------------------------------------------
+  void pushKey(uint8_t ch, uint8_t scan = 0) { keys_.push_back({ch, scan}); }
+  void pushText(const std::string& s) {
+    for (unsigned char c : s) pushKey(c);
+  }
+  void pushExtended(uint8_t scan) { pushKey(0, scan); }
+  std::size_t pendingKeys() const { return keys_.size(); }
+  void clearKeys() { keys_.clear(); }
+
+  void setCapsLock(bool on) { caps_ = on; }
+  void setNumLock(bool on) { num_ = on; }
+  void setEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  void setDataDirectory(const std::string& dosDir) { dataDir_ = dosDir; }
+  void setVideoMode(int mode) { mode_ = mode; }
+
+  // Mouse script: the state the driver reports from now on, and queued
+  // press and release events.
+  void setMousePresent(bool on) { mouse_ = on; }
+  void setMouse(int col, int row, int buttons) { mstate_ = {col, row, buttons}; }
+  void pushMousePress(int button, int col, int row);
+  void pushMouseRelease(int button, int col, int row);
+
+  // What the editor did to the machine.
+  int beeps() const { return beeps_; }
+  const std::vector<std::string>& executed() const { return executed_; }
+  const std::string& printed(int port) const { return printed_[port & 1]; }
+  void setPrinterReady(int port, bool ready) { printerReady_[port & 1] = ready; }
+  int mouseVisible() const { return mouseShown_; }
+
+  // --- Platform ------------------------------------------------------------
+  int videoMode() const override { return mode_; }
+  bool egaPresent() const override { return ega_; }
+  bool vgaPresent() const override { return vga_; }
+  void setTallMode(bool tall) override;
+  bool keyWaiting() override { return !keys_.empty(); }
+  KeyPress readKey() override;
+  void waitForInput(int maxMs) override;
+  bool capsLock() const override { return caps_; }
+  bool numLock() const override { return num_; }
+  bool mousePresent() const override { return mouse_; }
+  void mouseShow() override { ++mouseShown_; }
+  void mouseHide() override { --mouseShown_; }
+  MouseState mouseState() override { return mstate_; }
+  MouseButtonInfo mousePressInfo(int button) override;
+  MouseButtonInfo mouseReleaseInfo(int button) override;
+  void mouseSetPosition(int col, int row) override {
+    mstate_.col = col;
+    mstate_.row = row;
+  }
+  std::string getEnv(const std::string& name) const override;
+  int execute(const std::string& program, const std::string& args) override;
+  uint8_t printerStatus(int port) override { return printerReady_[port & 1] ? 0x90 : 0x08; }
+  bool printByte(int port, uint8_t byte) override;
+  void beep(int, int) override { ++beeps_; }
+  void delay(int ms) override { clock_ += static_cast<uint64_t>(ms); }
+  uint64_t milliseconds() const override { return clock_; }
+
+ private:
+  struct MouseEvent {
+    bool press;
+    int button, col, row;
+  };
+  std::deque<KeyPress> keys_;
+  std::deque<MouseEvent> mouseEvents_;
+  bool caps_ = false, num_ = false;
+  bool ega_, vga_;
+  int mode_ = 3;
+  bool mouse_ = false;
+  int mouseShown_ = 0;
+  MouseState mstate_;
+  std::map<std::string, std::string> env_;
+  std::vector<std::string> executed_;
+  std::string printed_[2];
+  bool printerReady_[2] = {true, true};
+  int beeps_ = 0;
+  uint64_t clock_ = 0;
+};
+
+}  // namespace brimol

@@ -1,0 +1,55 @@
+// The terminal machine, on ncursesw: raw keyboard input turned into PC
+// (character, scan code) pairs, video memory drawn with code page 437 glyphs
+// in the 16 PC colours, the cursor shapes, SGR mouse reporting, DOS on the
+// host file system, printer ports on host devices or commands.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace brimol {
+
+class TerminalPlatform : public Platform {
+ public:
+  TerminalPlatform();
+  ~TerminalPlatform() override;
+
+  // Takes over the terminal; false (with a message on stderr) when it cannot.
+  bool start();
+  // Gives the terminal back exactly as it was.
+  void stop();
+
+  int videoMode() const override { return 3; }
+  bool egaPresent() const override;
+  bool vgaPresent() const override;
+  void setTallMode(bool tall) override;
+  void setCursorPosition(int row, int col) override;
+  void setCursorShape(uint16_t shape) override;
+  bool keyWaiting() override;
+  KeyPress readKey() override;
+  void waitForInput(int maxMs) override;
+  bool capsLock() const override;
+  bool numLock() const override;
+  bool mousePresent() const override;
+  void mouseShow() override;
+  void mouseHide() override;
+  MouseState mouseState() override;
+  MouseButtonInfo mousePressInfo(int button) override;
+  MouseButtonInfo mouseReleaseInfo(int button) override;
+  void mouseSetPosition(int col, int row) override;
+  void mouseSetLimits(int col1, int row1, int col2, int row2) override;
+  std::string getEnv(const std::string& name) const override;
+  int execute(const std::string& program, const std::string& args) override;
+  uint8_t printerStatus(int port) override;
+  bool printByte(int port, uint8_t byte) override;
+  void beep(int hz, int ms) override;
+  void delay(int ms) override;
+  uint64_t milliseconds() const override;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+};
+
+}  // namespace brimol

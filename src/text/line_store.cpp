@@ -1,0 +1,378 @@
+#include "text/line_store.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/editor.h"
+
+namespace brimol {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+// Buffer size for a request of n characters: (n + 16) rounded down to a
+// multiple of 16, at most 256.
+int bufferSizeFor(int n) {
+  if (n < 0) n = 255;
+  int b = ((n + 16) / 16) * 16;
+  return b > 256 ? 256 : b;
+}
+
+}  // namespace
+
+LineStore::LineStore(Editor& ed) : ed_(ed) {}
+
+LineStore::~LineStore() {
+  for (void* c : chunks_) std::free(c);
+}
+
+// --- pools -------------------------------------------------------------------
+
+// Sanitizer builds allocate every record and buffer on its own, so that a
+// use of a freed line or a lost line is caught; normal builds use pools.
+#ifdef BRIMOL_PLAIN_ALLOC
+LineRecord* LineStore::allocRecord() { return new LineRecord(); }
+void LineStore::freeRecord(LineRecord* r) { delete r; }
+uint8_t* LineStore::allocBuffer(int size) { return static_cast<uint8_t*>(std::malloc(static_cast<std::size_t>(size))); }
+void LineStore::freeBuffer(uint8_t* p, int) { std::free(p); }
+#else
+LineRecord* LineStore::allocRecord() {
+  if (!freeRecords_) {
+    void* chunk = std::malloc(kChunkBytes);
+    if (!chunk) return nullptr;
+    chunks_.push_back(chunk);
+    auto* recs = static_cast<LineRecord*>(chunk);
+    std::size_t n = kChunkBytes / sizeof(LineRecord);
+    for (std::size_t i = 0; i < n; ++i) {
+      recs[i].next = freeRecords_;
+      freeRecords_ = &recs[i];
+    }
+  }
+  LineRecord* r = freeRecords_;
+  freeRecords_ = r->next;
+  return new (r) LineRecord();
+}
+
+void LineStore::freeRecord(LineRecord* r) {
+  r->next = freeRecords_;
+  freeRecords_ = r;
+}
+
+uint8_t* LineStore::allocBuffer(int size) {
+  int cls = size / 16 - 1;
+  if (!freeBuffers_[cls]) {
+    void* chunk = std::malloc(kChunkBytes);
+    if (!chunk) return nullptr;
+    chunks_.push_back(chunk);
+    auto* base = static_cast<uint8_t*>(chunk);
+    for (std::size_t off = 0; off + static_cast<std::size_t>(size) <= kChunkBytes; off += size) {
+      uint8_t* b = base + off;
+      std::memcpy(b, &freeBuffers_[cls], sizeof(uint8_t*));
+      freeBuffers_[cls] = b;
+    }
+  }
+  uint8_t* b = freeBuffers_[cls];
+  std::memcpy(&freeBuffers_[cls], b, sizeof(uint8_t*));
+  return b;
+}
+
+void LineStore::freeBuffer(uint8_t* p, int size) {
+  int cls = size / 16 - 1;
+  std::memcpy(p, &freeBuffers_[cls], sizeof(uint8_t*));
+  freeBuffers_[cls] = p;
+}
+#endif
+
+// --- allocation ---------------------------------------------------------------
+
+LineRecord* LineStore::allocateLine(int n) {
+  if (n > 255 || n < 0) n = 255;
+  Heap& heap = ed_.platform.heap();
+  if (static_cast<uint64_t>(n) + kAllocateReserve >= heap.largestFreeBlock()) return nullptr;
+  int b = bufferSizeFor(n);
+  if (!heap.take(kRecordCost + static_cast<uint64_t>(b))) return nullptr;
+  LineRecord* r = allocRecord();
+  uint8_t* t = r ? allocBuffer(b) : nullptr;
+  if (!t) {
+    if (r) freeRecord(r);
+    heap.give(kRecordCost + static_cast<uint64_t>(b));
+    return nullptr;
+  }
+  std::memset(t, ' ', static_cast<std::size_t>(b));
+  r->text = t;
+  r->capacity = static_cast<uint16_t>(b - 1);
+  ++liveLines_;
+  return r;
+}
+
+bool LineStore::fitLineBuffer(LineRecord* line, int n) {
+  if (!line) return false;
+  if (line->capacity - 15 <= n && n <= line->capacity) return true;
+  int b = bufferSizeFor(n < 0 ? 0 : n);
+  Heap& heap = ed_.platform.heap();
+  if (static_cast<uint64_t>(b) + kResizeReserve > heap.largestFreeBlock()) return false;
+  uint8_t* t = allocBuffer(b);
+  if (!t) return false;
+  heap.take(static_cast<uint64_t>(b));
+  std::memset(t, ' ', static_cast<std::size_t>(b));
+  int newCap = b - 1;
+  int keep = newCap < line->capacity ? newCap : line->capacity;
+  std::memcpy(t + 1, line->text + 1, static_cast<std::size_t>(keep));
+  freeBuffer(line->text, line->capacity + 1);
+  heap.give(static_cast<uint64_t>(line->capacity) + 1);
+  line->text = t;
+  line->capacity = static_cast<uint16_t>(newCap);
+  return true;
+}
+
+void LineStore::freeLine(LineRecord* line) {
+  if (!line) return;
+  freeBuffer(line->text, line->capacity + 1);
+  ed_.platform.heap().give(kRecordCost + static_cast<uint64_t>(line->capacity) + 1);
+  freeRecord(line);
+  --liveLines_;
+}
+
+void LineStore::freeChain(LineRecord* first) {
+  while (first) {
+    LineRecord* n = first->next;
+    freeLine(first);
+    first = n;
+  }
+  layoutChanged();
+}
+
+void LineStore::linkAfter(LineRecord* at, LineRecord* line) {
+  line->prev = at;
+  line->next = at ? at->next : nullptr;
+  if (at) {
+    if (at->next) at->next->prev = line;
+    at->next = line;
+  }
+  ++layoutVersion_;
+  lastChange_ = {LayoutChange::Kind::kInserted, line, line->prev, line->next};
+}
+
+void LineStore::unlink(LineRecord* line) {
+  if (line->prev) line->prev->next = line->next;
+  if (line->next) line->next->prev = line->prev;
+  ++layoutVersion_;
+  lastChange_ = {LayoutChange::Kind::kRemoved, line, line->prev, line->next};
+}
+
+int LineStore::nextDocumentId() {
+  int id = docIdCounter_;
+  docIdCounter_ = (docIdCounter_ + 1) % 32767;
+  return id;
+}
+
+// --- editor operations ----------------------------------------------------------
+
+bool LineStore::insertLineAfterCursor(int n) {
+  EditWindow& w = ed_.win();
+  LineRecord* line = allocateLine(n);
+  if (!line) return false;
+  linkAfter(w.currentLine, line);
+  w.currentLine = line;
+  ++w.lineInPage;
+  if (w.cursorRow == w.textRows()) w.topLine = w.topLine->next;
+  else ++w.cursorRow;
+  w.firstColumn = 1;
+  return true;
+}
+
+bool LineStore::joinNextLine() {
+  EditWindow& w = ed_.win();
+  LineRecord* c = w.currentLine;
+  if (!c->next) return false;
+  LineRecord* n = c->next;
+  int k = n->length();
+  if (!fitLineBuffer(c, k + w.cursorCol)) {
+    ed_.messages.report(msg::kNoMemory);
+    return false;
+  }
+  if (n->isPageBreak()) n->text[1] = ' ';
+  // Characters that would go beyond position 254 are not carried over.
+  for (int i = 1; i <= k; ++i) {
+    int dest = w.cursorCol + i - 1;
+    if (dest > 254 || dest > c->capacity) break;
+    c->text[dest] = n->text[i];
+  }
+  unlink(n);
+  BlockMarks& b = ed_.block;
+  if (b.begin == n) {
+    b.begin = c;
+    c->blockStart = static_cast<uint8_t>(n->blockStart + w.cursorCol - 1);
+  }
+  if (b.end == n) {
+    c->blockEnd = static_cast<uint8_t>(n->blockEnd + w.cursorCol - 1);
+    b.end = c;
+  } else if (n->blockStart != 0 && n->blockEnd != 0) {
+    c->blockEnd = static_cast<uint8_t>(c->capacity);
+  }
+  removeLine(n);
+  return true;
+}
+
+void LineStore::removeLine(LineRecord* l) {
+  BlockMarks& b = ed_.block;
+  // Block marks.
+  if (b.begin == l && b.end == l) {
+    ed_.render.clearBlock();
+  } else {
+    if (b.begin == l) {
+      if (b.end && l->next) {
+        b.begin = l->next;
+        l->next->blockStart = 1;
+        l->next->blockEnd = static_cast<uint8_t>(l->next->capacity);
+      } else {
+        b.begin = nullptr;
+      }
+    }
+    if (b.end == l) {
+      if (b.begin && l->prev) {
+        b.end = l->prev;
+        l->prev->blockStart = 1;
+        l->prev->blockEnd = static_cast<uint8_t>(l->prev->capacity);
+      } else {
+        b.end = nullptr;
+      }
+    }
+  }
+  // Windows.
+  EditWindow* first = ed_.windows.first;
+  EditWindow* w = first;
+  do {
+    if (!w) break;
+    if (l == w->topLine) {
+      bool onCursor = w->currentLine == l;
+      if (!l->prev) {
+        --w->cursorRow;
+        if (onCursor) {
+          w->currentLine = w->currentLine->next;
+          w->cursorRow = 1;
+        }
+        w->topLine = l->next;
+      } else {
+        if (onCursor) {
+          w->currentLine = l->prev;
+          w->cursorRow = 1;
+        }
+        w->topLine = l->prev;
+      }
+    } else if (l == w->currentLine) {
+      if (!l->next) {
+        w->currentLine = l->prev;
+        --w->cursorRow;
+      } else {
+        w->currentLine = l->next;
+      }
+    } else {
+      bool between = false;
+      for (LineRecord* p = w->topLine; p && p != w->currentLine; p = p->next) {
+        if (p == l) {
+          between = true;
+          break;
+        }
+      }
+      if (between) {
+        if (w->currentLine->next) w->currentLine = w->currentLine->next;
+        else --w->cursorRow;
+      }
+    }
+    if (w->cursorRow < 1) w->cursorRow = 1;
+    w = w->next;
+  } while (w && w != first);
+  // Markers.
+  ed_.markers.clearLine(l);
+  // The undelete list.
+  while (undeleteCount_ >= undeleteLimit_ && undeleteLimit_ != 0 && undeleteTail_) {
+    LineRecord* t = undeleteTail_;
+    undeleteTail_ = t->prev;
+    if (undeleteTail_) undeleteTail_->next = nullptr;
+    else undeleteHead_ = nullptr;
+    freeLine(t);
+    --undeleteCount_;
+  }
+  if (undeleteLimit_ == 0) {
+    freeLine(l);
+    return;
+  }
+  l->prev = nullptr;
+  l->next = undeleteHead_;
+  if (undeleteHead_) undeleteHead_->prev = l;
+  undeleteHead_ = l;
+  if (!undeleteTail_) undeleteTail_ = l;
+  ++undeleteCount_;
+}
+
+void LineStore::restoreLastRemoved() {
+  if (undeleteCount_ == 0 || undeleteLimit_ == 0) return;
+  EditWindow& w = ed_.win();
+  ed_.doc.setChanged();
+  LineRecord* l = undeleteHead_;
+  undeleteHead_ = l->next;
+  if (undeleteHead_) undeleteHead_->prev = nullptr;
+  else undeleteTail_ = nullptr;
+  --undeleteCount_;
+  l->blockStart = l->blockEnd = 0;
+  LineRecord* c = w.currentLine;
+  if (!w.topLine->prev && !w.topLine->next && c->isBlank()) {
+    if (fitLineBuffer(c, l->capacity)) {
+      std::memcpy(c->text, l->text, static_cast<std::size_t>(l->capacity) + 1);
+      layoutChanged();
+    }
+    freeLine(l);
+  } else {
+    l->prev = nullptr;
+    l->next = nullptr;
+    // Insert above the cursor line.
+    LineRecord* before = c->prev;
+    l->prev = before;
+    l->next = c;
+    if (before) before->next = l;
+    c->prev = l;
+    ++layoutVersion_;
+    lastChange_ = {LayoutChange::Kind::kInserted, l, before, c};
+    if (w.topLine == c) w.topLine = l;
+    w.currentLine = l;
+  }
+  recomputeCursorRows();
+  ed_.render.refresh();
+}
+
+void LineStore::recomputeCursorRows() {
+  EditWindow* first = ed_.windows.first;
+  EditWindow* w = first;
+  do {
+    if (!w) break;
+    w->cursorRow = 1;
+    int rows = w->textRows();
+    for (LineRecord* p = w->topLine; p && p != w->currentLine; p = p->next) {
+      if (w->cursorRow == rows) w->topLine = w->topLine->next;
+      else ++w->cursorRow;
+    }
+    w = w->next;
+  } while (w && w != first);
+}
+
+bool LineStore::setUndeleteLimit(int limit) {
+  if (limit <= 0 || limit >= 32767) return false;
+  undeleteLimit_ = limit;
+  return true;
+}
+
+void LineStore::clearUndelete() {
+  LineRecord* l = undeleteHead_;
+  while (l) {
+    LineRecord* n = l->next;
+    freeLine(l);
+    l = n;
+  }
+  undeleteHead_ = undeleteTail_ = nullptr;
+  undeleteCount_ = 0;
+}
+
+}  // namespace brimol

@@ -1,0 +1,144 @@
+// The line store: a document is a doubly linked list of LineRecords, each with
+// a LineText buffer of its own sized in steps of 16 bytes.  Position 0 of the
+// buffer holds the line-end kind (0 soft, anything else hard), positions
+// 1..capacity the characters padded with blanks.  Every record and buffer is
+// charged to the heap budget, and a fixed reserve is always kept free.
+//
+// The store also keeps the undelete list of removed lines, the document-id
+// counter, and a layout version that lets the status line keep its line
+// counts current without walking the document on every key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace brimol {
+
+class Editor;
+struct EditWindow;
+
+struct LineRecord {
+  LineRecord* next = nullptr;
+  LineRecord* prev = nullptr;
+  uint8_t* text = nullptr;  // capacity + 1 bytes
+  uint8_t blockStart = 0;   // first column inside the block, 0 = none
+  uint8_t blockEnd = 0;     // last column inside the block
+  uint16_t capacity = 0;    // 15, 31, ..., 255
+
+  // Position of the last non-blank character, 0 for a blank line.
+  int length() const {
+    int n = capacity;
+    while (n > 0 && text[n] == ' ') --n;
+    return n;
+  }
+  // Position of the first non-blank character, 0 for a blank line.
+  int firstNonBlank() const {
+    for (int i = 1; i <= capacity; ++i)
+      if (text[i] != ' ') return i;
+    return 0;
+  }
+  bool isPageBreak() const { return text[1] == 12; }
+  bool isSoft() const { return text[0] == 0; }
+  bool isBlank() const { return length() == 0; }
+  // The character at column c; blank beyond the buffer.
+  uint8_t at(int c) const { return (c >= 1 && c <= capacity) ? text[c] : ' '; }
+};
+
+// The most recent change to the shape of a document (a line linked in or
+// taken out), kept so that cached line counts can follow it.
+struct LayoutChange {
+  enum class Kind { kUnknown, kInserted, kRemoved } kind = Kind::kUnknown;
+  const LineRecord* line = nullptr;
+  const LineRecord* prev = nullptr;  // neighbours at the time of the change
+  const LineRecord* next = nullptr;
+};
+
+class LineStore {
+ public:
+  // The reserves of the heap rules: a new line needs this much beyond its own
+  // size free, a buffer resize this much.
+  static constexpr uint64_t kAllocateReserve = 4128;
+  static constexpr uint64_t kResizeReserve = 4096;
+  // What a record costs the budget (the size it had on the PC).
+  static constexpr uint64_t kRecordCost = 16;
+
+  explicit LineStore(Editor& ed);
+  ~LineStore();
+  LineStore(const LineStore&) = delete;
+  LineStore& operator=(const LineStore&) = delete;
+
+  // --- allocation --------------------------------------------------------
+  // A blank hard line with room for n characters (n outside 0..255 counts as
+  // 255), or null when the heap reserve would be touched.
+  LineRecord* allocateLine(int n);
+  // Makes the buffer exactly as large as n needs (capacity = n rounded up to
+  // 16k - 1, at most 255), keeping the characters that fit.  False, with
+  // nothing changed, when the reserve would be touched.
+  bool fitLineBuffer(LineRecord* line, int n);
+  void freeLine(LineRecord* line);
+  // Frees every line from first to the end of its list.
+  void freeChain(LineRecord* first);
+
+  // Linking, with the layout version kept.
+  void linkAfter(LineRecord* at, LineRecord* line);
+  // Takes the line out of its list; its own next and prev still name its
+  // former neighbours afterwards.
+  void unlink(LineRecord* line);
+  // Call whenever a document changes shape other than through linkAfter and
+  // unlink, or a line becomes or stops being a page-break line.
+  void layoutChanged() {
+    ++layoutVersion_;
+    lastChange_ = {};
+  }
+  uint64_t layoutVersion() const { return layoutVersion_; }
+  const LayoutChange& lastChange() const { return lastChange_; }
+
+  // --- documents ----------------------------------------------------------
+  int nextDocumentId();
+  int documentIdCounter() const { return docIdCounter_; }
+  void setDocumentIdCounter(int v) { docIdCounter_ = v; }
+
+  // --- editor operations (current window) ---------------------------------
+  bool insertLineAfterCursor(int n);
+  bool joinNextLine();
+  // The caller has unlinked the line already.
+  void removeLine(LineRecord* line);
+  void restoreLastRemoved();
+  void recomputeCursorRows();
+
+  // --- undelete list ---------------------------------------------------------
+  int undeleteCount() const { return undeleteCount_; }
+  int undeleteLimit() const { return undeleteLimit_; }
+  // Accepted only when 0 < limit < 32767.
+  bool setUndeleteLimit(int limit);
+  LineRecord* undeleteHead() const { return undeleteHead_; }
+  void clearUndelete();
+
+  // Lines currently alive (for tests of the memory rules).
+  std::size_t liveLines() const { return liveLines_; }
+
+ private:
+  uint8_t* allocBuffer(int size);
+  void freeBuffer(uint8_t* p, int size);
+  LineRecord* allocRecord();
+  void freeRecord(LineRecord* r);
+
+  Editor& ed_;
+  // Pools: records in slabs, buffers in one free list per size (16..256).
+  std::vector<void*> chunks_;
+  LineRecord* freeRecords_ = nullptr;
+  uint8_t* freeBuffers_[16] = {};
+  std::size_t liveLines_ = 0;
+
+  LineRecord* undeleteHead_ = nullptr;
+  LineRecord* undeleteTail_ = nullptr;
+  int undeleteCount_ = 0;
+  int undeleteLimit_ = 0;
+
+  int docIdCounter_ = 0;
+  uint64_t layoutVersion_ = 0;
+  LayoutChange lastChange_;
+};
+
+}  // namespace brimol

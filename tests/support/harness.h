@@ -1,0 +1,146 @@
+// A headless editor for tests: drive C: is a fresh temporary folder, keys come
+// from a script, and the screen can be read back as text and attributes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/editor.h"
+#include "platform/headless.h"
+
+namespace brimol::test {
+
+// Scan codes of the PC keys the tests press.
+namespace scan {
+constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41, kF8 = 0x42,
+                  kF9 = 0x43, kF10 = 0x44;
+constexpr uint8_t kLeft = 0x4B, kRight = 0x4D, kUp = 0x48, kDown = 0x50, kPgUp = 0x49, kPgDn = 0x51, kIns = 0x52,
+                  kDel = 0x53, kHome = 0x47, kEnd = 0x4F;
+constexpr uint8_t kCtrlLeft = 0x73, kCtrlRight = 0x74, kCtrlPgUp = 0x84, kCtrlPgDn = 0x76, kCtrlHome = 0x77,
+                  kCtrlEnd = 0x75, kCtrlF2 = 0x5F;
+constexpr uint8_t kAltE = 0x12, kAltW = 0x11, kAltX = 0x2D, kAltZ = 0x2C, kAltJ = 0x24, kAltG = 0x22, kAltL = 0x26,
+                  kAltR = 0x13;
+}  // namespace scan
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "brimol-test-XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct HarnessOptions {
+  int rows = 25;
+  bool ega = true;
+  bool vga = true;
+  uint64_t heap = Heap::kDefaultBudget;
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions o = {})
+      : platform(dir.path(), dir.path(), o.rows, o.ega, o.vga), editor(platform) {
+    platform.heap().setBudget(o.heap);
+    editor.status.verifyCounts = true;
+  }
+
+  // Starts the editor.  Keys pushed before (answers to the start-up
+  // prompts) are used by the start-up.
+  void start(const std::string& argument = "") {
+    editor.app.startup(argument);
+    run();
+  }
+
+  // Runs main-loop passes until the script and the queue are used up, then
+  // one idle pass.
+  void run() {
+    while ((platform.pendingKeys() > 0 || !editor.keys.empty()) && !editor.app.exitRequested) editor.app.runPass();
+    settle();
+  }
+  void settle() {
+    if (!editor.app.exitRequested) editor.app.runPass();
+  }
+
+  void type(const std::string& s) {
+    platform.pushText(s);
+    run();
+  }
+  void press(uint8_t scanCode) {
+    platform.pushExtended(scanCode);
+    run();
+  }
+  void ctrl(char letter) {
+    platform.pushKey(static_cast<uint8_t>(letter & 31));
+    run();
+  }
+  void keys(std::initializer_list<uint8_t> codes) {
+    for (uint8_t c : codes) platform.pushKey(c);
+    run();
+  }
+
+  // The screen.
+  std::string row(int r) const {
+    std::string s;
+    const Cell* v = platform.video();
+    for (int c = 1; c <= 80; ++c) s += static_cast<char>(v[(r - 1) * 80 + c - 1].ch);
+    return s;
+  }
+  // Columns c1..c2 of a row.
+  std::string text(int r, int c1, int c2) const { return row(r).substr(c1 - 1, c2 - c1 + 1); }
+  uint8_t ch(int r, int c) const { return platform.video()[(r - 1) * 80 + c - 1].ch; }
+  uint8_t attr(int r, int c) const { return platform.video()[(r - 1) * 80 + c - 1].attr; }
+  std::string screen(int rows = 25) const {
+    std::ostringstream o;
+    for (int r = 1; r <= rows; ++r) o << row(r) << "\n";
+    return o.str();
+  }
+
+  EditWindow& win() { return editor.win(); }
+  // The text of the current window's document, one string per line (up to
+  // each line's last non-blank).
+  std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    LineRecord* l = editor.win().topLine;
+    while (l->prev) l = l->prev;
+    for (; l; l = l->next) out.emplace_back(reinterpret_cast<const char*>(l->text + 1), l->length());
+    return out;
+  }
+  std::string currentText() {
+    LineRecord* l = editor.win().currentLine;
+    return std::string(reinterpret_cast<const char*>(l->text + 1), l->length());
+  }
+
+  // Files in drive C:.
+  std::string hostPath(const std::string& rel) const { return dir.path() + "/" + rel; }
+  void writeFile(const std::string& rel, const std::string& bytes) const {
+    std::ofstream f(hostPath(rel), std::ios::binary);
+    f << bytes;
+  }
+  std::string readFile(const std::string& rel) const {
+    std::ifstream f(hostPath(rel), std::ios::binary);
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+  }
+
+  TempDir dir;
+  HeadlessPlatform platform;
+  Editor editor;
+};
+
+}  // namespace brimol::test
