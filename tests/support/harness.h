@@ -59,11 +59,14 @@ class Harness {
     editor.status.verifyCounts = true;
   }
 
-  // Starts the editor.  Keys pushed before (answers to the start-up
-  // prompts) are used by the start-up.
+  // Starts the editor.  Without a file name the Open File prompt of the
+  // start-up is answered with Esc, so the editor runs on an empty, unnamed
+  // document.  Keys pushed before are used by the start-up first.
   void start(const std::string& argument = "") {
+    if (argument.empty()) platform.pushKey(27);
     editor.app.startup(argument);
     run();
+    editor.render.refresh();
   }
 
   // Runs main-loop passes until the script and the queue are used up, then
