@@ -18,14 +18,24 @@ void HeadlessPlatform::setTallMode(bool tall) {
   }
 }
 
+void HeadlessPlatform::runActions() {
+  while (!keys_.empty() && keys_.front().action) {
+    auto action = std::move(keys_.front().action);
+    keys_.pop_front();
+    action();
+  }
+}
+
 KeyPress HeadlessPlatform::readKey() {
+  runActions();
   if (keys_.empty()) throw ScriptExhausted();
-  KeyPress k = keys_.front();
+  KeyPress k = keys_.front().key;
   keys_.pop_front();
   return k;
 }
 
 void HeadlessPlatform::waitForInput(int maxMs) {
+  runActions();
   if (keys_.empty() && mouseEvents_.empty()) throw ScriptExhausted();
   clock_ += static_cast<uint64_t>(maxMs > 0 ? 1 : 0);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,11 @@ class HeadlessPlatform : public Platform {
                    bool ega = true, bool vga = true);
 
   // --- the script ----------------------------------------------------------
-  void pushKey(uint8_t ch, uint8_t scan = 0) { keys_.push_back({ch, scan}); }
+  void pushKey(uint8_t ch, uint8_t scan = 0) { keys_.push_back({{ch, scan}, {}}); }
+  // An action that runs when the editor next blocks waiting for a key at
+  // this point of the script (to look at the screen while a dialog or a
+  // report waits).  Until then no key is waiting: the typist pauses.
+  void pushAction(std::function<void()> action) { keys_.push_back({{}, std::move(action)}); }
   void pushText(const std::string& s) {
     for (unsigned char c : s) pushKey(c);
   }
@@ -60,7 +65,9 @@ class HeadlessPlatform : public Platform {
   bool egaPresent() const override { return ega_; }
   bool vgaPresent() const override { return vga_; }
   void setTallMode(bool tall) override;
-  bool keyWaiting() override { return !keys_.empty(); }
+  bool keyWaiting() override { return !keys_.empty() && !keys_.front().action; }
+  bool actionNext() const { return !keys_.empty() && keys_.front().action; }
+  void runActions();
   KeyPress readKey() override;
   void waitForInput(int maxMs) override;
   bool capsLock() const override { return caps_; }
@@ -84,11 +91,15 @@ class HeadlessPlatform : public Platform {
   uint64_t milliseconds() const override { return clock_; }
 
  private:
+  struct ScriptEntry {
+    KeyPress key;
+    std::function<void()> action;
+  };
   struct MouseEvent {
     bool press;
     int button, col, row;
   };
-  std::deque<KeyPress> keys_;
+  std::deque<ScriptEntry> keys_;
   std::deque<MouseEvent> mouseEvents_;
   bool caps_ = false, num_ = false;
   bool ega_, vga_;

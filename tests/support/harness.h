@@ -72,7 +72,11 @@ class Harness {
   // Runs main-loop passes until the script and the queue are used up, then
   // one idle pass.
   void run() {
-    while ((platform.pendingKeys() > 0 || !editor.keys.empty()) && !editor.app.exitRequested) editor.app.runPass();
+    while ((platform.pendingKeys() > 0 || !editor.keys.empty()) && !editor.app.exitRequested) {
+      // The editor is idle in its main loop: a scripted action runs here.
+      if (editor.keys.empty() && platform.actionNext()) platform.runActions();
+      else editor.app.runPass();
+    }
     settle();
   }
   void settle() {
