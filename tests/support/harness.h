@@ -118,6 +118,41 @@ class Harness {
   }
 
   EditWindow& win() { return editor.win(); }
+
+  // Replaces the current window's document by these lines (built in memory,
+  // each line's text as given, hard line ends), cursor on the first line,
+  // and redraws.
+  void load(const std::vector<std::string>& text) {
+    EditWindow& w = editor.win();
+    LineStore& ls = editor.lines;
+    LineRecord* first = w.topLine;
+    while (first->prev) first = first->prev;
+    ls.freeChain(first);
+    LineRecord* prev = nullptr;
+    LineRecord* head = nullptr;
+    for (const auto& s : text) {
+      LineRecord* l = ls.allocateLine(static_cast<int>(s.size()));
+      std::copy(s.begin(), s.end(), l->text + 1);
+      if (prev) ls.linkAfter(prev, l);
+      else head = l;
+      prev = l;
+    }
+    if (!head) head = ls.allocateLine(16);
+    w.topLine = w.currentLine = head;
+    w.cursorRow = 1;
+    w.cursorCol = w.leftMargin;
+    w.firstColumn = 1;
+    w.lineInPage = 1;
+    editor.status.pageNumber = 1;
+    editor.render.refresh();
+  }
+  // Line n (from 1) of the current window's document.
+  LineRecord* line(int n) {
+    LineRecord* l = editor.win().topLine;
+    while (l->prev) l = l->prev;
+    while (--n > 0 && l) l = l->next;
+    return l;
+  }
   // The text of the current window's document, one string per line (up to
   // each line's last non-blank).
   std::vector<std::string> lines() {
