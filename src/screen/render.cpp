@@ -118,7 +118,11 @@ void Renderer::drawCursorLine(const LineRecord& line) {
     ed_.video.writeRun(row, 80, 0, r, s.textColor, kControlAttr, s.graphics);
   }
   if (s.scrollBar) {
+    // The arrows at both ends of the bar stay; the rows between show the
+    // track, or the thumb.
     uint8_t c = r == ed_.status.thumbRow ? 178 : 177;
+    if (r == w.rulerRow + 1) c = 24;
+    else if (r == w.lastRow) c = 25;
     ed_.video.writeStringAt(std::string(1, static_cast<char>(c)), r, 80, s.highlightMenuColor);
   }
   if (ed_.app.mousePresent) p.mouseShow();

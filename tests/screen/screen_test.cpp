@@ -282,3 +282,23 @@ TEST(Messages, FindProgramFileLooksInTheStartupDirectory) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+TEST(Render, CursorLineRedrawKeepsTheScrollBarArrows) {
+  Harness h;
+  h.start();
+  h.load({"first", "second"});
+  h.editor.render.drawCursorLine(*h.win().currentLine);
+  EXPECT_EQ(h.ch(3, 80), 24) << "the up arrow stays on the first text row";
+  h.win().currentLine = h.line(2);
+  h.win().cursorRow = 2;
+  h.editor.status.thumbRow = 4;
+  h.editor.render.drawCursorLine(*h.win().currentLine);
+  EXPECT_EQ(h.ch(4, 80), 178) << "the single-row update draws the thumb as 178";
+  EXPECT_EQ(h.attr(4, 80), 112);
+}
+
+}  // namespace
+}  // namespace brimol::test
