@@ -6,6 +6,7 @@
 namespace brimol {
 
 class Editor;
+struct EditWindow;
 
 class Cursor {
  public:
@@ -35,6 +36,20 @@ class Cursor {
   void quickUpdate();
 
  private:
+  // The cursor line moves one line down or up, with the page and line
+  // numbers of the status line kept in step across page-break lines.  The
+  // screen row and the top line are the caller's business.
+  void enterNextLine(EditWindow& w);
+  void enterPrevLine(EditWindow& w);
+  // Character left onto the end of the line above (also word left).
+  void wrapToLineAbove(EditWindow& w);
+  // One step right for word right, into column 1 of the next line when the
+  // cursor stands at or past the end of the buffer.
+  void stepRight(EditWindow& w);
+  // Blanks inserted at the cursor by Tab in insert mode; false when the
+  // blanks could not be inserted (reported).
+  bool insertTabBlanks(EditWindow& w, int target, int tabSize, bool blockEndAtBufferEnd);
+
   Editor& ed_;
 };
 

@@ -24,7 +24,18 @@ class Typing {
 
  private:
   void autoIndent();
+  // Enter in each mode; false when nothing was split or moved (the failure
+  // has been reported).
+  bool splitLine();
+  bool moveToNextLine();
+  // Inserts one blank at position p of a line that has room for it, keeping
+  // the block columns in step (justification).
+  void insertJustifySpace(LineRecord* line, int p);
+
   Editor& ed_;
+  // The capacity the new line of a split had before auto indent grew it, so
+  // that auto indent can tell a block end sitting at the end of that buffer.
+  int splitCapacity_ = 0;
 };
 
 }  // namespace brimol
