@@ -134,12 +134,17 @@ void Dispatcher::prefixN(uint8_t c) {
 
 void Dispatcher::insertPageBreak() {
   EditWindow& w = ed_.win();
+  // The break is always inserted as in insert mode: in overwrite mode Enter
+  // would only move down and the form feed would overwrite a character.
+  bool overwrite = w.overwrite;
+  w.overwrite = false;
   if (w.cursorCol != 1) {
     ed_.typing.newLine();
-    ed_.win().cursorCol = 1;
+    w.cursorCol = 1;
   }
   ed_.typing.typeCharacter(12);
   ed_.typing.newLine();
+  w.overwrite = overwrite;
   ed_.cursor.startOfLine();
   ++ed_.status.pageNumber;
 }

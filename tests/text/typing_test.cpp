@@ -620,3 +620,25 @@ TEST(PageBreak, AtColumnOneWithAutoIndent) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+TEST(PageBreak, OverwriteModeInsertsTooAndKeepsTheMode) {
+  Harness h;
+  h.start();
+  h.load({"first", "abcdef", "last"});
+  h.win().autoIndent = false;
+  h.press(scan::kIns);  // overwrite mode
+  h.press(scan::kDown);
+  h.press(scan::kRight);
+  h.press(scan::kRight);
+  h.press(scan::kRight);
+  h.ctrl('J');
+  EXPECT_EQ(h.lines(), (std::vector<std::string>{"first", "abc", "\x0c", "def", "last"}));
+  EXPECT_TRUE(h.win().overwrite);
+  EXPECT_EQ(h.platform.cursorShape(), 0x0607);
+}
+
+}  // namespace
+}  // namespace brimol::test
