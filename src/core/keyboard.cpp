@@ -93,6 +93,12 @@ uint8_t Keyboard::dequeue() {
 
 bool Keyboard::translateOneKey() {
   Platform& p = ed_.platform;
+  // A key is taken from the keyboard only while the queue has room for the
+  // two codes it may stand for.  The editor looks for keys several times for
+  // each key it handles, so a long paste would otherwise fill the queue and
+  // be thrown away by the overflow report; the keys wait in the keyboard
+  // instead, as they did in the BIOS buffer.
+  if (size() > kRingSize - 3) return true;
   if (p.keyWaiting()) {
     KeyPress k = p.readKey();
     if (k.ch != 0) {

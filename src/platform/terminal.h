@@ -10,6 +10,8 @@
 
 namespace brimol {
 
+struct MouseEvent;
+
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform();
@@ -49,6 +51,24 @@ class TerminalPlatform : public Platform {
 
  private:
   struct Impl;
+
+  // The host side that needs no terminal: drive C:, the heap budget, the
+  // data folder, the printer ports.
+  void initHost();
+  // Brings the terminal up to date with video memory and the cursor; costs
+  // next to nothing when neither changed.
+  void updateScreen();
+  // Reads what the terminal sent, waiting at most timeoutMs (-1: until
+  // something comes); true when a key or a mouse event came.
+  bool pump(int timeoutMs);
+  void handleSignals();
+  void readSize();
+  void applyMouse(const MouseEvent& e);
+  // Hands the terminal to another program and takes it back afterwards.
+  void lendTerminal();
+  void takeTerminalBack();
+  void closePrinters();
+
   Impl* impl_ = nullptr;
 };
 

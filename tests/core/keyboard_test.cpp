@@ -244,3 +244,37 @@ TEST(Toggles, InsertMarkFollowsTheCurrentWindow) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+TEST(KeyQueue, ALongBurstOfKeysIsNeverLost) {
+  Harness h;
+  h.start();
+  // 2040 keys arrive at once (a paste of 40 lines): the editor looks for
+  // keys several times for each key it types, yet nothing overflows and
+  // every key arrives.
+  std::string burst;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    std::string line = "line " + std::to_string(i + 10) + std::string(42, 'x');
+    burst += line + "\r";
+    expected.push_back(line);
+  }
+  expected.push_back("");
+  h.platform.pushText(burst);
+  h.run();
+  EXPECT_EQ(h.editor.messages.lastReported, 0);
+  EXPECT_EQ(h.lines(), expected);
+  // A queue without room for the two codes of an extended key takes no more
+  // keys from the keyboard: they wait there.
+  Keyboard& k = h.editor.keys;
+  for (int i = 0; i < 509; ++i) k.enqueue('a');
+  h.platform.pushExtended(scan::kF7);
+  EXPECT_TRUE(k.translateOneKey());
+  EXPECT_EQ(h.platform.pendingKeys(), 1u);
+  EXPECT_EQ(k.size(), 509);
+}
+
+}  // namespace
+}  // namespace brimol::test

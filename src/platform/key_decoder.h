@@ -1,0 +1,89 @@
+// Turns the bytes a terminal sends for key presses and mouse actions into
+// PC keys (character, scan code) and mouse events.  It does no input of its
+// own: the terminal feeds it the bytes as they come and tells it when no
+// byte has come for kEscDelayMs, which is what separates a lone Esc from the
+// start of a sequence.
+//
+// What comes out:
+// - ordinary characters with scan code 0; the Backspace key (7Fh) as 8;
+//   UTF-8 characters as their code page 437 codes 128..255 (those the code
+//   page lacks are dropped);
+// - the xterm sequences of the cursor keys, Home, End, PgUp, PgDn, Ins, Del
+//   and F1-F12 (CSI and SS3 forms, with the Shift, Alt and Ctrl modifiers)
+//   as character 0 and the PC scan code;
+// - Esc followed by a key as that key with Alt (letters, digits, "-", "=");
+// - a sequence that is not understood as one key (0, kUnknownScan), after
+//   which decoding goes on with the next byte;
+// - SGR (and X10) mouse reports as mouse events in cells counted from 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace brimol {
+
+struct MouseEvent {
+  enum class Kind { kPress, kRelease, kMove, kWheelUp, kWheelDown };
+  Kind kind = Kind::kMove;
+  // The mouse driver's numbering: 0 left, 1 right, 2 middle; -1 on a
+  // release that does not say which button (every button is up).
+  int button = 0;
+  int col = 1;
+  int row = 1;
+};
+
+struct InputEvent {
+  bool isMouse = false;
+  KeyPress key;
+  MouseEvent mouse;
+};
+
+class KeyDecoder {
+ public:
+  // How long a lone Esc waits for the rest of a sequence.
+  static constexpr int kEscDelayMs = 25;
+  // The scan code of a key that could not be understood; the editor's key
+  // table does not know it, so the key is ignored.
+  static constexpr uint8_t kUnknownScan = 0xFF;
+  // A sequence longer than this is not a key; it is dropped as one unknown key.
+  static constexpr std::size_t kMaxSequence = 32;
+
+  void feed(uint8_t byte);
+  void feed(std::string_view bytes);
+  // No byte has come for kEscDelayMs: what is held is decided now (a lone
+  // Esc is the Esc key, "Esc O" is Alt-O, a cut-off sequence is unknown).
+  void timeout();
+
+  // True while bytes are held waiting for the rest of a sequence.
+  bool holding() const { return !hold_.empty(); }
+  // Takes the next decoded event; false when there is none.
+  bool next(InputEvent& e);
+  bool ready() const { return !out_.empty(); }
+
+ private:
+  // Decodes from the start of hold_; returns the number of bytes used, or 0
+  // when more bytes are needed (never 0 when flushing).
+  std::size_t decode(bool flush);
+  std::size_t decodeCsi(bool flush);
+  std::size_t decodeSs3(bool flush);
+  std::size_t decodeUtf8(bool flush);
+  void finishCsi(char prefix, const std::string& params, const std::string& intermediates, char final);
+  void drain(bool flush);
+
+  void key(uint8_t ch, uint8_t scan) { out_.push_back(InputEvent{false, KeyPress{ch, scan}, {}}); }
+  void unknown() { key(0, kUnknownScan); }
+  void mouse(const MouseEvent& m) { out_.push_back(InputEvent{true, {}, m}); }
+
+  std::string hold_;
+  std::deque<InputEvent> out_;
+  // After an over-long sequence: the rest of it, up to its final byte, is
+  // dropped.
+  bool skipping_ = false;
+};
+
+}  // namespace brimol

@@ -1,0 +1,711 @@
+// The terminal machine: start and stop, the screen, the keyboard, the mouse
+// and the signals that must never leave the terminal in raw mode.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#ifdef __linux__
+#include <linux/kd.h>
+#endif
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal_impl.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace brimol {
+namespace {
+
+// What a signal handler needs to give the terminal back.  It lives outside
+// the platform object because a handler can reach nothing else, and there is
+// only one terminal.  Everything in it is prepared before it is armed, so the
+// handlers use only async-signal-safe calls: write(), tcsetattr(), raise().
+struct SignalState {
+  volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+  int inFd = 0;
+  int outFd = 1;
+  int wakeFd = -1;
+  termios saved{};
+  termios raw{};
+  char reset[512] = {};  // mouse off, colours off, cursor style and cursor back, leave the alternate screen
+  std::size_t resetLen = 0;
+  char resume[256] = {};  // enter the alternate screen, mouse on
+  std::size_t resumeLen = 0;
+};
+SignalState gSig;
+
+void writeAll(int fd, const char* s, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void restoreFromSignal() {
+  if (!gSig.armed) return;
+  writeAll(gSig.outFd, gSig.reset, gSig.resetLen);
+  ::tcsetattr(gSig.inFd, TCSANOW, &gSig.saved);
+}
+
+// A signal that ends the program: the terminal is given back, then the
+// signal's default action runs (the handler was installed with SA_RESETHAND).
+void onFatalSignal(int sig) {
+  int e = errno;
+  restoreFromSignal();
+  gSig.armed = 0;
+  ::raise(sig);
+  errno = e;
+}
+
+void onResize(int) {
+  int e = errno;
+  gSig.resized = 1;
+  if (gSig.wakeFd >= 0) (void)!::write(gSig.wakeFd, "w", 1);
+  errno = e;
+}
+
+// Stop (kill -TSTP): give the terminal back, stop, and take it again when
+// continued; the screen is then redrawn in full.
+void onStop(int) {
+  int e = errno;
+  bool wasArmed = gSig.armed;
+  restoreFromSignal();
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(SIGTSTP);
+  // Continued.
+  struct sigaction sa {};
+  sa.sa_handler = onStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  if (wasArmed) {
+    ::tcsetattr(gSig.inFd, TCSANOW, &gSig.raw);
+    writeAll(gSig.outFd, gSig.resume, gSig.resumeLen);
+    gSig.resumed = 1;
+    if (gSig.wakeFd >= 0) (void)!::write(gSig.wakeFd, "c", 1);
+  }
+  errno = e;
+}
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+                                 SIGXCPU, SIGSYS, SIGTRAP};
+
+void installHandlers() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = onFatalSignal;
+  sa.sa_flags = SA_RESETHAND;
+  for (int s : kFatalSignals) sigaction(s, &sa, nullptr);
+  sa.sa_flags = SA_RESTART;
+  sa.sa_handler = onResize;
+  sigaction(SIGWINCH, &sa, nullptr);
+  sa.sa_flags = 0;
+  sa.sa_handler = onStop;
+  sigaction(SIGTSTP, &sa, nullptr);
+  // A printer command that has ended must not end the editor.
+  sa.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &sa, nullptr);
+  // Nor must a file-size limit: the write fails ("Disk write error") and the
+  // old file stays.
+  sigaction(SIGXFSZ, &sa, nullptr);
+}
+
+void removeHandlers() {
+  for (int s : kFatalSignals) ::signal(s, SIG_DFL);
+  ::signal(SIGWINCH, SIG_DFL);
+  ::signal(SIGTSTP, SIG_DFL);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
+}
+
+std::string capability(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to
+// the terminal's (black, red, green, yellow, blue, magenta, cyan, white).
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN,   COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
+constexpr const char* kCursorStyleReset = "\x1b[0 q";
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform() : impl_(new Impl) { initHost(); }
+
+TerminalPlatform::~TerminalPlatform() {
+  stop();
+  closePrinters();
+  delete impl_;
+}
+
+bool TerminalPlatform::start() {
+  Impl& m = *impl_;
+  if (m.started) return true;
+  if (!::isatty(m.inFd) || !::isatty(m.outFd)) {
+    std::fprintf(stderr, "brimol: standard input and output must be a terminal\n");
+    return false;
+  }
+  if (::tcgetattr(m.inFd, &m.saved) != 0) {
+    std::fprintf(stderr, "brimol: cannot read the terminal settings: %s\n", std::strerror(errno));
+    return false;
+  }
+  // The screen shows code page 437 glyphs as Unicode and typed characters
+  // arrive as UTF-8: the character type must be UTF-8 whatever the locale.
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+  }
+  m.scr = newterm(nullptr, stdout, stdin);
+  if (m.scr == nullptr) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "brimol: the terminal type \"%s\" is not known\n", term ? term : "");
+    return false;
+  }
+  set_term(m.scr);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  meta(stdscr, TRUE);
+
+  // Every key must reach the editor as a code: no flow control (^S ^Q), no
+  // signal keys (^C ^Z ^\), no line editing or literal-next (^V ^O), no
+  // CR-to-LF translation, and a break on the line is not an interrupt.
+  termios t;
+  ::tcgetattr(m.inFd, &t);
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP | INPCK |
+                                      PARMRK);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  ::tcsetattr(m.inFd, TCSANOW, &t);
+  m.raw = t;
+  def_prog_mode();
+
+  // Colours: the 16 PC colours where the terminal has them, else 8 with bold
+  // for the bright ones, else reverse video for a coloured background.
+  m.colours = Impl::Colours::kNone;
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      m.colours = Impl::Colours::k16;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+          init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(kPcToCurses[fg & 7] + (fg & 8)),
+                    kPcToCurses[bg]);
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 65) {
+      m.colours = Impl::Colours::k8;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg)
+          init_pair(static_cast<short>(1 + bg * 8 + fg), kPcToCurses[fg], kPcToCurses[bg]);
+    }
+  }
+  // Glyphs the terminal's character set cannot show as one cell become "?".
+  for (int c = 0; c < 256; ++c) {
+    auto u = static_cast<wchar_t>(cp437::toUnicode(static_cast<uint8_t>(c)));
+    m.glyphs[static_cast<std::size_t>(c)] = ::wcwidth(u) == 1 ? static_cast<uint32_t>(u) : U'?';
+  }
+
+#ifdef __linux__
+  char kbType = 0;
+  m.linuxConsole = ::ioctl(m.inFd, KDGKBTYPE, &kbType) == 0;
+#endif
+
+  const char* term = std::getenv("TERM");
+  m.mouse = !capability("kmous").empty() || (term && std::strncmp(term, "xterm", 5) == 0);
+  m.startSeq = m.mouse ? kMouseOn : "";
+  m.stopSeq = std::string(m.mouse ? kMouseOff : "") + kCursorStyleReset;
+
+  // What a signal handler writes: everything that stop() undoes.
+  std::string reset = m.stopSeq + capability("sgr0") + capability("cnorm") + capability("rmcup");
+  std::string resume = capability("smcup") + m.startSeq;
+  gSig.resetLen = std::min(reset.size(), sizeof gSig.reset);
+  std::memcpy(gSig.reset, reset.data(), gSig.resetLen);
+  gSig.resumeLen = std::min(resume.size(), sizeof gSig.resume);
+  std::memcpy(gSig.resume, resume.data(), gSig.resumeLen);
+  gSig.inFd = m.inFd;
+  gSig.outFd = m.outFd;
+  gSig.saved = m.saved;
+  gSig.raw = m.raw;
+
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    m.wakeRead = fds[0];
+    m.wakeWrite = fds[1];
+  }
+  gSig.wakeFd = m.wakeWrite;
+  gSig.resized = 0;
+  gSig.resumed = 0;
+  installHandlers();
+  gSig.armed = 1;
+  m.started = true;
+
+  writeAll(m.outFd, m.startSeq.data(), m.startSeq.size());
+  readSize();
+  // The screen shows 50 rows when the terminal has them, else 43, else 25.
+  rows_ = m.termRows >= 50 ? 50 : m.termRows >= 43 ? 43 : 25;
+  m.fullRedraw = true;
+  m.cursorDirty = true;
+  m.cursorStyle = -1;
+  return true;
+}
+
+void TerminalPlatform::stop() {
+  Impl& m = *impl_;
+  if (!m.started) return;
+  if (!m.lent) {
+    writeAll(m.outFd, m.stopSeq.data(), m.stopSeq.size());
+    curs_set(1);
+    endwin();
+  }
+  gSig.armed = 0;
+  ::tcsetattr(m.inFd, TCSANOW, &m.saved);
+  removeHandlers();
+  gSig.wakeFd = -1;
+  delscreen(m.scr);
+  m.scr = nullptr;
+  if (m.wakeRead >= 0) ::close(m.wakeRead);
+  if (m.wakeWrite >= 0) ::close(m.wakeWrite);
+  m.wakeRead = m.wakeWrite = -1;
+  m.started = false;
+  m.lent = false;
+}
+
+void TerminalPlatform::lendTerminal() {
+  Impl& m = *impl_;
+  if (!m.started || m.lent) return;
+  updateScreen();
+  writeAll(m.outFd, m.stopSeq.data(), m.stopSeq.size());
+  curs_set(1);
+  endwin();
+  gSig.armed = 0;
+  ::tcsetattr(m.inFd, TCSANOW, &m.saved);
+  m.lent = true;
+}
+
+void TerminalPlatform::takeTerminalBack() {
+  Impl& m = *impl_;
+  if (!m.started || !m.lent) return;
+  m.lent = false;
+  reset_prog_mode();
+  ::tcsetattr(m.inFd, TCSANOW, &m.raw);
+  gSig.armed = 1;
+  writeAll(m.outFd, m.startSeq.data(), m.startSeq.size());
+  readSize();
+  m.fullRedraw = true;
+  m.cursorDirty = true;
+  m.cursorStyle = -1;
+  updateScreen();
+}
+
+// --- the screen ----------------------------------------------------------------
+
+void TerminalPlatform::readSize() {
+  Impl& m = *impl_;
+  winsize ws{};
+  int rows = 0, cols = 0;
+  if (::ioctl(m.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  } else {
+    rows = LINES;
+    cols = COLS;
+  }
+  if (rows != m.termRows || cols != m.termCols || rows != LINES || cols != COLS) {
+    m.termRows = rows;
+    m.termCols = cols;
+    if (m.started && !m.lent) resizeterm(rows, cols);
+    m.fullRedraw = true;
+  }
+}
+
+void TerminalPlatform::handleSignals() {
+  Impl& m = *impl_;
+  if (gSig.resized) {
+    gSig.resized = 0;
+    readSize();
+    m.fullRedraw = true;
+  }
+  if (gSig.resumed) {
+    gSig.resumed = 0;
+    readSize();
+    m.fullRedraw = true;
+    m.cursorStyle = -1;
+  }
+}
+
+namespace {
+
+// The rows the terminal has now: an EGA shows 43 of them, a VGA 50.
+int currentRows(int fd, int known) {
+  winsize ws{};
+  return ::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 ? ws.ws_row : known;
+}
+
+int adapterRows(int rows) { return rows >= 50 ? 50 : rows >= 43 ? 43 : 25; }
+
+}  // namespace
+
+bool TerminalPlatform::egaPresent() const {
+  int rows = adapterRows(currentRows(impl_->outFd, impl_->termRows));
+  impl_->tallRows = rows;
+  return rows >= 43;
+}
+
+bool TerminalPlatform::vgaPresent() const {
+  int rows = adapterRows(currentRows(impl_->outFd, impl_->termRows));
+  impl_->tallRows = rows;
+  return rows >= 50;
+}
+
+void TerminalPlatform::setTallMode(bool tall) {
+  // 43/50 rows as the adapter the editor was last told of has them: the
+  // editor lays its windows out for that many.  A terminal too small for
+  // them shows the message until it is large enough.
+  int tallRows = impl_->tallRows ? impl_->tallRows : adapterRows(currentRows(impl_->outFd, impl_->termRows));
+  int rows = tall ? (tallRows > 25 ? tallRows : rows_) : 25;
+  if (rows != rows_) {
+    rows_ = rows;
+    impl_->fullRedraw = true;
+  }
+}
+
+void TerminalPlatform::setCursorPosition(int row, int col) {
+  if (row != cursorRow_ || col != cursorCol_) impl_->cursorDirty = true;
+  Platform::setCursorPosition(row, col);
+}
+
+void TerminalPlatform::setCursorShape(uint16_t shape) {
+  if (shape != cursorShape_) impl_->cursorDirty = true;
+  Platform::setCursorShape(shape);
+}
+
+void TerminalPlatform::updateScreen() {
+  Impl& m = *impl_;
+  if (!m.started || m.lent) return;
+  handleSignals();
+  if (!videoDirty_ && !m.cursorDirty && !m.fullRedraw) return;
+  m.lastUpdateMs = m.now();
+
+  if (m.termCols < kScreenCols || m.termRows < rows_) {
+    // Too small for the screen: a message instead, until it is large
+    // enough again.  Video memory keeps changing meanwhile.
+    if (!m.tooSmall || m.fullRedraw) {
+      werase(stdscr);
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "Brimol needs a terminal of at least %d x %d characters (this one is %d x %d)", kScreenCols,
+                    rows_, m.termCols, m.termRows);
+      wattrset(stdscr, A_NORMAL);
+      // Broken into lines at spaces to fit the width.
+      std::string rest = text;
+      int width = std::max(m.termCols, 1);
+      for (int row = 0; !rest.empty() && row < m.termRows; ++row) {
+        std::size_t n = rest.size();
+        if (n > static_cast<std::size_t>(width)) {
+          std::size_t sp = rest.rfind(' ', static_cast<std::size_t>(width));
+          n = sp == std::string::npos || sp == 0 ? static_cast<std::size_t>(width) : sp;
+        }
+        mvwaddnstr(stdscr, row, 0, rest.c_str(), static_cast<int>(n));
+        rest.erase(0, n);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+      }
+      curs_set(0);
+      clearok(curscr, TRUE);
+      wrefresh(stdscr);
+      m.tooSmall = true;
+    }
+    videoDirty_ = false;
+    m.cursorDirty = false;
+    m.fullRedraw = false;
+    return;
+  }
+  if (m.tooSmall) {
+    m.tooSmall = false;
+    m.fullRedraw = true;
+  }
+  bool full = m.fullRedraw;
+  if (full) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  if (videoDirty_ || full) {
+    for (int r = 0; r < rows_; ++r) {
+      for (int c = 0; c < kScreenCols; ++c) {
+        std::size_t i = static_cast<std::size_t>(r * kScreenCols + c);
+        const Cell cell = video_[i];
+        if (!full && cell == m.drawn[i]) continue;
+        m.drawn[i] = cell;
+        int fg = cell.attr & 15, bg = (cell.attr >> 4) & 7;
+        attr_t a = (cell.attr & 0x80) ? A_BLINK : A_NORMAL;
+        short pair = 0;
+        switch (m.colours) {
+          case Impl::Colours::k16: pair = static_cast<short>(1 + bg * 16 + fg); break;
+          case Impl::Colours::k8:
+            pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+            if (fg & 8) a |= A_BOLD;
+            break;
+          case Impl::Colours::kNone:
+            if (bg) a |= A_REVERSE;
+            if (fg & 8) a |= A_BOLD;
+            break;
+        }
+        wchar_t wc[2] = {static_cast<wchar_t>(m.glyphs[cell.ch]), L'\0'};
+        cchar_t cc;
+        setcchar(&cc, wc, a, pair, nullptr);
+        mvwadd_wch(stdscr, r, c, &cc);
+      }
+    }
+  }
+  // The cursor: hidden by its shape, or when it lies outside the screen.
+  bool visible = !(cursorShape_ & kCursorHidden) && cursorRow_ >= 1 && cursorRow_ <= rows_ && cursorCol_ >= 1 &&
+                 cursorCol_ <= kScreenCols;
+  if (visible) {
+    curs_set(1);
+    wmove(stdscr, cursorRow_ - 1, cursorCol_ - 1);
+  } else {
+    curs_set(0);
+  }
+  wrefresh(stdscr);
+  if (visible) {
+    // Start and end scan lines close together are the underline of
+    // overwrite mode; anything taller is the block of insert mode.
+    int start = (cursorShape_ >> 8) & 0x1F, end = cursorShape_ & 0x1F;
+    int style = std::abs(end - start) <= 2 ? 4 : 2;
+    if (style != m.cursorStyle) {
+      char seq[16];
+      int n = std::snprintf(seq, sizeof seq, "\x1b[%d q", style);
+      writeAll(m.outFd, seq, static_cast<std::size_t>(n));
+      m.cursorStyle = style;
+    }
+  }
+  videoDirty_ = false;
+  m.cursorDirty = false;
+  m.fullRedraw = false;
+}
+
+// --- the keyboard ----------------------------------------------------------------
+
+bool TerminalPlatform::pump(int timeoutMs) {
+  Impl& m = *impl_;
+  if (!m.started || m.lent) return false;
+  std::size_t keysBefore = m.keys.size();
+  m.mouseEvent = false;
+  if (m.decoder.holding()) {
+    // Wait no longer than the rest of the Esc delay.
+    uint64_t t = m.now();
+    uint64_t due = m.lastByteMs + KeyDecoder::kEscDelayMs;
+    int left = t >= due ? 0 : static_cast<int>(due - t);
+    if (timeoutMs < 0 || timeoutMs > left) timeoutMs = left;
+  }
+  pollfd fds[2] = {{m.inFd, POLLIN, 0}, {m.wakeRead, POLLIN, 0}};
+  int n = ::poll(fds, m.wakeRead >= 0 ? 2 : 1, timeoutMs);
+  if (n > 0) {
+    if (m.wakeRead >= 0 && (fds[1].revents & POLLIN)) {
+      char buf[64];
+      while (::read(m.wakeRead, buf, sizeof buf) > 0) {
+      }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      unsigned char buf[4096];
+      ssize_t got = ::read(m.inFd, buf, sizeof buf);
+      if (got > 0) {
+        for (ssize_t i = 0; i < got; ++i) m.decoder.feed(buf[i]);
+        m.lastByteMs = m.now();
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: end as a hang-up does.
+        restoreFromSignal();
+        gSig.armed = 0;
+        ::signal(SIGHUP, SIG_DFL);
+        ::raise(SIGHUP);
+        ::_exit(129);
+      }
+    }
+  }
+  if (m.decoder.holding() && m.now() - m.lastByteMs >= static_cast<uint64_t>(KeyDecoder::kEscDelayMs))
+    m.decoder.timeout();
+  InputEvent e;
+  while (m.decoder.next(e)) {
+    if (e.isMouse) applyMouse(e.mouse);
+    else m.keys.push_back(e.key);
+  }
+  handleSignals();
+  return m.keys.size() > keysBefore || m.mouseEvent;
+}
+
+bool TerminalPlatform::keyWaiting() {
+  Impl& m = *impl_;
+  // The editor asks this very often, also in the middle of long work: the
+  // screen is brought up to date at most every 30 ms from here.
+  if (videoDirty_ || m.cursorDirty || m.fullRedraw || gSig.resized || gSig.resumed) {
+    if (m.now() - m.lastUpdateMs >= 30) updateScreen();
+  }
+  if (m.keys.empty()) pump(0);
+  return !m.keys.empty();
+}
+
+KeyPress TerminalPlatform::readKey() {
+  Impl& m = *impl_;
+  while (m.keys.empty()) {
+    updateScreen();
+    if (!m.started || m.lent) return KeyPress{27, 0};
+    pump(-1);
+  }
+  KeyPress k = m.keys.front();
+  m.keys.pop_front();
+  return k;
+}
+
+void TerminalPlatform::waitForInput(int maxMs) {
+  Impl& m = *impl_;
+  updateScreen();
+  if (!m.keys.empty()) return;
+  uint64_t deadline = m.now() + static_cast<uint64_t>(std::max(maxMs, 0));
+  for (;;) {
+    uint64_t t = m.now();
+    int left = t >= deadline ? 0 : static_cast<int>(deadline - t);
+    if (pump(left)) return;
+    if (m.fullRedraw) updateScreen();  // a resize while waiting
+    if (m.now() >= deadline) return;
+  }
+}
+
+bool TerminalPlatform::capsLock() const {
+#ifdef __linux__
+  char flags = 0;
+  if (impl_->linuxConsole && ::ioctl(impl_->inFd, KDGKBLED, &flags) == 0) return flags & K_CAPSLOCK;
+#endif
+  return false;
+}
+
+bool TerminalPlatform::numLock() const {
+#ifdef __linux__
+  char flags = 0;
+  if (impl_->linuxConsole && ::ioctl(impl_->inFd, KDGKBLED, &flags) == 0) return flags & K_NUMLOCK;
+#endif
+  return false;
+}
+
+// --- the mouse driver ---------------------------------------------------------------
+
+void TerminalPlatform::applyMouse(const MouseEvent& e) {
+  Impl& m = *impl_;
+  MouseState& s = m.mouseState;
+  s.col = std::clamp(e.col, m.limCol1, std::max(m.limCol1, m.limCol2));
+  s.row = std::clamp(e.row, m.limRow1, std::max(m.limRow1, m.limRow2));
+  auto bit = [](int b) { return 1 << b; };
+  switch (e.kind) {
+    case MouseEvent::Kind::kPress:
+      if (e.button < 0 || e.button > 2) break;
+      s.buttons |= bit(e.button);
+      ++m.presses[e.button].count;
+      m.presses[e.button].col = s.col;
+      m.presses[e.button].row = s.row;
+      break;
+    case MouseEvent::Kind::kRelease:
+      for (int b = 0; b < 3; ++b) {
+        if (e.button >= 0 ? b != e.button : !(s.buttons & bit(b))) continue;
+        s.buttons &= ~bit(b);
+        ++m.releases[b].count;
+        m.releases[b].col = s.col;
+        m.releases[b].row = s.row;
+      }
+      break;
+    case MouseEvent::Kind::kMove:
+    case MouseEvent::Kind::kWheelUp:
+    case MouseEvent::Kind::kWheelDown: break;
+  }
+  m.mouseEvent = true;
+}
+
+bool TerminalPlatform::mousePresent() const { return impl_->mouse; }
+
+void TerminalPlatform::mouseShow() {
+  if (impl_->mouseShown < 0) ++impl_->mouseShown;
+}
+
+void TerminalPlatform::mouseHide() { --impl_->mouseShown; }
+
+MouseState TerminalPlatform::mouseState() {
+  if (impl_->mouse) pump(0);
+  return impl_->mouseState;
+}
+
+MouseButtonInfo TerminalPlatform::mousePressInfo(int button) {
+  Impl& m = *impl_;
+  if (button < 0 || button > 2) return {};
+  if (m.mouse) pump(0);
+  MouseButtonInfo info = m.presses[button];
+  info.buttons = m.mouseState.buttons;
+  m.presses[button].count = 0;
+  return info;
+}
+
+MouseButtonInfo TerminalPlatform::mouseReleaseInfo(int button) {
+  Impl& m = *impl_;
+  if (button < 0 || button > 2) return {};
+  if (m.mouse) pump(0);
+  MouseButtonInfo info = m.releases[button];
+  info.buttons = m.mouseState.buttons;
+  m.releases[button].count = 0;
+  return info;
+}
+
+void TerminalPlatform::mouseSetPosition(int col, int row) {
+  // A terminal cannot move the pointer: the position is remembered until
+  // the mouse reports another.
+  Impl& m = *impl_;
+  m.mouseState.col = std::clamp(col, m.limCol1, std::max(m.limCol1, m.limCol2));
+  m.mouseState.row = std::clamp(row, m.limRow1, std::max(m.limRow1, m.limRow2));
+}
+
+void TerminalPlatform::mouseSetLimits(int col1, int row1, int col2, int row2) {
+  Impl& m = *impl_;
+  m.limCol1 = std::min(col1, col2);
+  m.limCol2 = std::max(col1, col2);
+  m.limRow1 = std::min(row1, row2);
+  m.limRow2 = std::max(row1, row2);
+  mouseSetPosition(m.mouseState.col, m.mouseState.row);
+}
+
+// --- speaker and clock -------------------------------------------------------------------
+
+void TerminalPlatform::beep(int, int) {
+  updateScreen();
+  if (impl_->started && !impl_->lent) ::beep();
+}
+
+}  // namespace brimol

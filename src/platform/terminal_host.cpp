@@ -1,0 +1,319 @@
+// The terminal machine's host services: drive C:, the environment in DOS
+// form, running programs and the command processor, the printer ports, the
+// heap budget and the clock.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "platform/terminal_impl.h"
+
+namespace brimol {
+namespace {
+
+std::string hostEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The host's command processor: COMSPEC, else SHELL, else /bin/sh.
+std::string hostShell() {
+  std::string s = hostEnv("COMSPEC");
+  if (s.empty()) s = hostEnv("SHELL");
+  if (s.empty()) s = "/bin/sh";
+  return s;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool onPath(const std::string& program) {
+  std::string path = hostEnv("PATH");
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Signal dispositions a child must not inherit from the editor.
+void defaultSignalsInChild() {
+  for (int s : {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE, SIGTERM, SIGHUP, SIGWINCH}) ::signal(s, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+int dosErrorOf(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR: return doserr::kFileNotFound;
+    case EACCES:
+    case EPERM: return doserr::kAccessDenied;
+    case ENOMEM:
+    case E2BIG: return 8;  // not enough memory
+    default: return doserr::kFileNotFound;
+  }
+}
+
+}  // namespace
+
+void TerminalPlatform::initHost() {
+  Impl& m = *impl_;
+  std::string cwd = "/";
+  if (char* c = ::getcwd(nullptr, 0)) {
+    cwd = c;
+    std::free(c);
+  }
+  dos_ = std::make_unique<DosFileSystem>("/", cwd);
+
+  // BRIMOL_HEAP: the heap budget in bytes; anything but a positive number
+  // is ignored.
+  std::string heap = hostEnv("BRIMOL_HEAP");
+  if (!heap.empty() && heap.find_first_not_of("0123456789") == std::string::npos && heap.size() <= 19) {
+    uint64_t v = std::strtoull(heap.c_str(), nullptr, 10);
+    if (v > 0) heap_.setBudget(v);
+  }
+
+#ifdef BRIMOL_DATA_DIR
+  struct stat st {};
+  if (::stat(BRIMOL_DATA_DIR, &st) == 0 && S_ISDIR(st.st_mode)) dataDir_ = dos().dosPathOf(BRIMOL_DATA_DIR);
+#endif
+
+  const char* lpt1 = std::getenv("BRIMOL_LPT1");
+  const char* lpt2 = std::getenv("BRIMOL_LPT2");
+  m.ports[0].spec = lpt1 ? lpt1 : (onPath("lp") ? "|lp" : "");
+  m.ports[1].spec = lpt2 ? lpt2 : "";
+}
+
+std::string TerminalPlatform::getEnv(const std::string& name) const {
+  DosFileSystem& fs = *dos_;
+  if (name == "PATH") {
+    // Each directory in its DOS form; one that has none is left out.
+    std::string path = hostEnv("PATH"), out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t end = path.find(':', start);
+      if (end == std::string::npos) end = path.size();
+      std::string dir = path.substr(start, end - start);
+      if (!dir.empty()) {
+        std::string d = fs.dosPathOf(dir);
+        if (!d.empty()) out += (out.empty() ? "" : ";") + d;
+      }
+      start = end + 1;
+    }
+    return out;
+  }
+  if (name == "COMSPEC") {
+    std::string shell = hostShell();
+    std::string d = fs.dosPathOf(shell);
+    return d.empty() ? shell : d;
+  }
+  return hostEnv(name.c_str());
+}
+
+int TerminalPlatform::execute(const std::string& program, const std::string& args) {
+  std::vector<std::string> argv;
+  if (sameIgnoringCase(program, getEnv("COMSPEC")) || program == hostShell()) {
+    // The command processor: "/c command" runs the command through the
+    // host shell exactly as typed; no arguments starts an interactive one.
+    std::string shell = hostShell();
+    if (args.size() >= 3 && args[0] == '/' && (args[1] == 'c' || args[1] == 'C') && args[2] == ' ')
+      argv = {shell, "-c", args.substr(3)};
+    else if (args.find_first_not_of(' ') == std::string::npos)
+      argv = {shell};
+    else
+      argv = {shell, "-c", args};
+  } else {
+    int err = 0;
+    std::string host = dos().hostPathOf(program, err);
+    if (host.empty()) return err == doserr::kInvalidDrive ? err : doserr::kFileNotFound;
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return doserr::kFileNotFound;
+    if (::access(host.c_str(), X_OK) != 0) return doserr::kAccessDenied;
+    argv = {host};
+    std::size_t i = 0;
+    while (i < args.size()) {
+      std::size_t s = args.find_first_not_of(' ', i);
+      if (s == std::string::npos) break;
+      std::size_t e = args.find(' ', s);
+      if (e == std::string::npos) e = args.size();
+      argv.push_back(args.substr(s, e - s));
+      i = e;
+    }
+  }
+  std::string dir = dos().currentHostDirectory();
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+
+  int errPipe[2];
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) return 8;
+  lendTerminal();
+  // While the program runs it owns the terminal; the keys that signal its
+  // process group must not end the editor.
+  struct sigaction ignore {}, oldInt{}, oldQuit{}, oldTstp{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  sigaction(SIGTSTP, &ignore, &oldTstp);
+
+  int result = 0;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(errPipe[0]);
+    defaultSignalsInChild();
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
+      // Runs where the editor was started instead.
+    }
+    if (argv[0].find('/') != std::string::npos) ::execv(cargv[0], cargv.data());
+    else ::execvp(cargv[0], cargv.data());
+    int e = errno;
+    (void)!::write(errPipe[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  ::close(errPipe[1]);
+  if (pid < 0) {
+    result = 8;
+  } else {
+    int e = 0;
+    ssize_t got;
+    do got = ::read(errPipe[0], &e, sizeof e);
+    while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof e)) result = dosErrorOf(e);
+    for (;;) {
+      int status = 0;
+      pid_t w = ::waitpid(pid, &status, WUNTRACED);
+      if (w < 0 && errno == EINTR) continue;
+      if (w == pid && WIFSTOPPED(status)) {
+        ::kill(pid, SIGCONT);  // no job control here: the editor waits for it
+        continue;
+      }
+      break;
+    }
+  }
+  ::close(errPipe[0]);
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  sigaction(SIGTSTP, &oldTstp, nullptr);
+  takeTerminalBack();
+  return result;
+}
+
+// --- printer ports -------------------------------------------------------------------
+
+bool TerminalPlatform::Impl::openPort(int port) {
+  Port& p = ports[port];
+  if (p.fd >= 0) return true;
+  if (p.spec.empty() || p.broken) return false;
+  if (p.spec[0] == '|') {
+    // A command that reads the printed bytes on its standard input; its own
+    // output must not land on the editor's screen.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    std::string cmd = p.spec.substr(1);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      defaultSignalsInChild();
+      ::dup2(fds[0], 0);
+      int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+      }
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[0]);
+    if (pid < 0) {
+      ::close(fds[1]);
+      p.broken = true;
+      return false;
+    }
+    p.fd = fds[1];
+    p.pid = pid;
+    return true;
+  }
+  p.fd = ::open(p.spec.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
+  return p.fd >= 0;
+}
+
+uint8_t TerminalPlatform::printerStatus(int port) {
+  Impl& m = *impl_;
+  auto& p = m.ports[port & 1];
+  constexpr uint8_t kReady = 0x90, kError = 0x08;
+  if (p.spec.empty() || p.broken) return kError;
+  // A pipe starts with the first byte; a device must open now.
+  if (p.spec[0] != '|' && !m.openPort(port & 1)) return kError;
+  return kReady;
+}
+
+bool TerminalPlatform::printByte(int port, uint8_t byte) {
+  Impl& m = *impl_;
+  auto& p = m.ports[port & 1];
+  if (!m.openPort(port & 1)) return false;
+  for (;;) {
+    ssize_t w = ::write(p.fd, &byte, 1);
+    if (w == 1) return true;
+    if (w < 0 && errno == EINTR) continue;
+    break;
+  }
+  // The command has ended or the device failed.
+  ::close(p.fd);
+  p.fd = -1;
+  if (p.spec[0] == '|') p.broken = true;
+  return false;
+}
+
+void TerminalPlatform::closePrinters() {
+  for (auto& p : impl_->ports) {
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+    if (p.pid > 0) {
+      // Give the command a few seconds to finish with what it was sent.
+      for (int i = 0; i < 500; ++i) {
+        pid_t w = ::waitpid(p.pid, nullptr, WNOHANG);
+        if (w == p.pid || (w < 0 && errno != EINTR)) break;
+        ::usleep(10000);
+      }
+      p.pid = -1;
+    }
+  }
+}
+
+// --- clock -------------------------------------------------------------------------------
+
+void TerminalPlatform::delay(int ms) {
+  updateScreen();
+  if (ms <= 0) return;
+  timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
+uint64_t TerminalPlatform::milliseconds() const { return impl_->now(); }
+
+}  // namespace brimol

@@ -1,0 +1,84 @@
+// The state of the terminal machine, shared by its source files
+// (terminal.cpp: screen, keyboard, mouse, signals; terminal_host.cpp: the
+// environment, running programs, printer ports, the clock).
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/platform.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace brimol {
+
+struct TerminalPlatform::Impl {
+  // --- the terminal ----------------------------------------------------------
+  bool started = false;   // the terminal is ours
+  bool lent = false;      // given back while a program runs
+  struct screen* scr = nullptr;
+  int inFd = 0;
+  int outFd = 1;
+  termios saved{};        // as found at start, put back at exit
+  termios raw{};          // ours
+  int wakeRead = -1;      // self-pipe: signals wake the input wait
+  int wakeWrite = -1;
+  std::string startSeq;   // mouse reporting on (sent at start and after a program ran)
+  std::string stopSeq;    // mouse off, cursor style reset (sent before ncurses ends)
+
+  // --- keyboard ----------------------------------------------------------------
+  KeyDecoder decoder;
+  std::deque<KeyPress> keys;
+  uint64_t lastByteMs = 0;
+  bool linuxConsole = false;  // keyboard lock states can be asked
+
+  // --- screen ------------------------------------------------------------------
+  enum class Colours { kNone, k8, k16 };
+  Colours colours = Colours::kNone;
+  std::array<Cell, kVideoCells> drawn{};  // what the terminal shows
+  std::array<uint32_t, 256> glyphs{};     // the character each code is drawn as
+  int termRows = 25;
+  int termCols = 80;
+  int tallRows = 0;  // the 43/50 rows of the adapter last reported (0: not asked yet)
+  bool fullRedraw = true;
+  bool tooSmall = false;
+  bool cursorDirty = true;
+  int cursorStyle = -1;  // DECSCUSR style last sent: 2 block, 4 underline
+  uint64_t lastUpdateMs = 0;
+
+  // --- mouse -------------------------------------------------------------------
+  bool mouse = false;
+  int mouseShown = -1;  // the driver's cursor flag: shown when 0
+  MouseState mouseState;
+  MouseButtonInfo presses[3];
+  MouseButtonInfo releases[3];
+  int limCol1 = 1, limRow1 = 1, limCol2 = kScreenCols, limRow2 = kMaxRows;
+  bool mouseEvent = false;  // something happened since the last input wait
+
+  // --- printer ports -----------------------------------------------------------
+  struct Port {
+    std::string spec;  // device file, or "|command"
+    int fd = -1;
+    pid_t pid = -1;
+    bool broken = false;
+  };
+  Port ports[2];
+  // Opens a port on its first use: the device file, or the command's pipe.
+  bool openPort(int port);
+
+  std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+
+  uint64_t now() const {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+  }
+};
+
+}  // namespace brimol
