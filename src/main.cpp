@@ -10,12 +10,11 @@ int main(int argc, char** argv) {
   if (!platform.start()) return 1;
   std::string arg;
   if (argc > 1) {
+    // The document's DOS name.  A path without one (too long, or in a folder
+    // that does not exist) is passed on as it is, so that opening it reports
+    // the error and the editor runs on an empty document.
     arg = platform.dos().dosPathOf(argv[1]);
-    if (arg.empty()) {
-      platform.stop();
-      std::fprintf(stderr, "brimol: %s: the path has no DOS name of at most 66 characters\n", argv[1]);
-      return 1;
-    }
+    if (arg.empty()) arg = argv[1];
   }
   {
     brimol::Editor editor(platform);

@@ -1,26 +1,253 @@
 #include "files/writer.h"
 
+#include <cstring>
+
 #include "core/editor.h"
 
 namespace brimol {
 
-bool DocumentWriter::writeLines(const std::string& name, LineRecord* first) {
-  (void)name;
-  (void)first;
-  return false;
+namespace {
+
+constexpr int kBufferSize = 4096;
+
+uint8_t upperKey(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+
+LineRecord* firstLineOf(LineRecord* l) {
+  while (l->prev) l = l->prev;
+  return l;
 }
 
-bool DocumentWriter::save() { return false; }
+}  // namespace
 
-bool DocumentWriter::saveAs() { return false; }
+std::string DocumentWriter::backupName(const std::string& documentName) {
+  std::size_t nameStart = documentName.find_last_of("\\:");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  std::size_t dot = documentName.rfind('.');
+  // The name is not cut to the DOS limit: a cut name could be another file's.
+  if (dot == std::string::npos || dot < nameStart) return documentName + ".BAK";
+  return documentName.substr(0, dot + 1) + "BAK";
+}
 
-bool DocumentWriter::writeBlock() { return false; }
+bool DocumentWriter::writeLines(const std::string& name, LineRecord* first) {
+  return writeChain(name, first, nullptr);
+}
+
+bool DocumentWriter::writeChain(const std::string& name, LineRecord* first, const Chain* chain) {
+  DosFileSystem& dos = ed_.platform.dos();
+  Messages& messages = ed_.messages;
+  int handle = 0;
+  int err = dos.create(name, handle);
+  if (err) {
+    messages.report(err);
+    return false;
+  }
+  const bool formatWS = ed_.settings.formatWS;
+  uint8_t buffer[kBufferSize];
+  std::size_t used = 0;
+  auto flush = [&]() {
+    std::size_t written = 0;
+    int e = dos.write(handle, buffer, used, written);
+    if (!e && written != used) e = doserr::kDiskWriteError;
+    if (e) {
+      messages.report(e);
+      dos.close(handle);  // throws the unfinished file away; the old one stays
+      return false;
+    }
+    used = 0;
+    return true;
+  };
+  for (LineRecord* l = first; l;) {
+    std::size_t length = static_cast<std::size_t>(l->length());
+    if (used + length > kBufferSize - 2 && !flush()) return false;
+    std::memcpy(buffer + used, l->text + 1, length);
+    used += length;
+    buffer[used++] = formatWS && l->isSoft() ? 0x8D : 0x0D;
+    buffer[used++] = 0x0A;
+    if (!chain) l = l->next;
+    else if (l == chain->first) l = chain->afterFirst;
+    else if (l == chain->tail) l = nullptr;
+    else if (l == chain->stopAfter) l = chain->tail;
+    else l = l->next;
+  }
+  if (used > 0 && !flush()) return false;
+  // Closing puts the new file in place of the old one; a failure there means
+  // the file was not written.
+  err = dos.close(handle);
+  if (err) {
+    messages.report(err);
+    return false;
+  }
+  return true;
+}
+
+bool DocumentWriter::save() {
+  DocumentState& doc = ed_.doc;
+  if (doc.documentName.empty()) doc.unnamed = true;
+  if (doc.unnamed) return saveAs();
+  Video& video = ed_.video;
+  DosFileSystem& dos = ed_.platform.dos();
+  uint16_t shape = video.cursorShape();
+  video.setCursorShape(kCursorHidden);
+  video.drawBox(4, 5, 34, 3);
+  video.writeStringAt("Writing the file. Please wait ", 6, 6, ed_.settings.dialogLabelColor());
+  bool ok = true;
+  if (ed_.settings.makeBackups && doc.documentName.find(".BAK") == std::string::npos && doc.onDisk) {
+    std::string bak = backupName(doc.documentName);
+    int handle = 0;
+    if (dos.open(bak, OpenMode::kRead, handle) != 0) {
+      // No old backup.  A backup that cannot be made is no reason not to save.
+      dos.renameForBackup(doc.documentName, bak);
+    } else {
+      int err = dos.close(handle);
+      if (err) ed_.messages.report(err);
+      else ed_.messages.report(dos.remove(bak));
+      ok = dos.renameForBackup(doc.documentName, bak) == 0;
+    }
+  }
+  if (ok) {
+    ok = writeLines(doc.documentName, firstLineOf(ed_.win().topLine));
+    if (ok) doc.textChanged = false;
+  }
+  video.removeBox(4, 5, 34, 3);
+  video.setCursorShape(shape);
+  return ok;
+}
+
+bool DocumentWriter::saveAs() { return saveAsOrBlock(false); }
+
+bool DocumentWriter::writeBlock() { return saveAsOrBlock(true); }
+
+bool DocumentWriter::saveAsOrBlock(bool block) {
+  if (block && !ed_.block.defined()) {
+    ed_.messages.reportFresh(msg::kNoBlock);
+    return false;
+  }
+  Video& video = ed_.video;
+  DosFileSystem& dos = ed_.platform.dos();
+  uint8_t label = ed_.settings.dialogLabelColor();
+  video.drawBox(1, 9, 79, 4);
+  ed_.prompts.loadCharSet(CharSet::kFileName);
+  video.writeStringAt("Filename:", 10, 3, label);
+  std::string& remembered = block ? ed_.reader.readWriteName : saveAsName;
+  std::string name = ed_.prompts.inputLine(13, 10, 65, remembered, true);
+  if (name.size() > 66) name.resize(66);
+  if (name == Prompts::escapeString()) name.clear();
+  remembered = name;
+  uint16_t shape = video.cursorShape();
+  video.setCursorShape(kCursorHidden);
+  bool ok = false;
+  if (!name.empty()) {
+    ed_.reader.expandFileName(name);
+    bool go = true;
+    int handle = 0;
+    if (dos.open(name, OpenMode::kRead, handle) == 0) {
+      int err = dos.close(handle);
+      if (err) {
+        ed_.messages.report(err);
+        go = false;
+      } else {
+        video.writeStringAt("File exists. Continue (Y/N)?   ", 11, 3, label);
+        uint8_t k;
+        do {
+          k = upperKey(ed_.keys.waitForKey());
+        } while (k != 'Y' && k != 'N' && k != 27);
+        go = k == 'Y';
+      }
+    }
+    if (go && block) {
+      ok = writeBlockTo(name);
+    } else if (go) {
+      video.writeStringAt("Writing the file. Please wait ", 11, 3, label);
+      ok = writeLines(name, firstLineOf(ed_.win().topLine));
+      if (ok) {
+        DocumentState& doc = ed_.doc;
+        doc.textChanged = false;
+        doc.documentName = name;
+        doc.unnamed = false;
+        ed_.status.drawStatusLine(ed_.win());
+      }
+    }
+  }
+  video.removeBox(1, 9, 79, 4);
+  video.setCursorShape(shape);
+  return ok;
+}
+
+bool DocumentWriter::writeBlockTo(const std::string& name) {
+  BlockMarks& b = ed_.block;
+  LineRecord* begin = b.begin;
+  LineRecord* end = b.end;
+  // The end must follow the begin in the same document.
+  LineRecord* l = begin;
+  while (l && l != end) l = l->next;
+  if (!l) {
+    ed_.messages.reportFresh(msg::kNoBlock);
+    return false;
+  }
+  LineStore& ls = ed_.lines;
+  ed_.video.writeStringAt("Writing the block. Please wait ", 11, 3, ed_.settings.dialogLabelColor());
+  // Two lines of their own hold the parts of the first and the last line
+  // that belong to the block; the lines between are written as they are.
+  // The document's links are not touched.
+  LineRecord* head = ls.allocateLine(begin->capacity);
+  if (!head) {
+    ed_.messages.reportFresh(msg::kNoMemory);
+    return false;
+  }
+  int from = begin->blockStart > 0 ? begin->blockStart : 1;
+  int to = begin->blockEnd < begin->capacity ? begin->blockEnd : begin->capacity;
+  if (to >= from) std::memcpy(head->text + 1, begin->text + from, static_cast<std::size_t>(to - from + 1));
+  head->text[0] = begin->text[0];
+  Chain chain;
+  chain.first = head;
+  LineRecord* tail = nullptr;
+  if (begin != end) {
+    if (end->blockEnd > 0) {
+      tail = ls.allocateLine(end->capacity);
+      if (!tail) {
+        ls.freeLine(head);
+        ed_.messages.reportFresh(msg::kNoMemory);
+        return false;
+      }
+      int n = end->blockEnd < end->capacity ? end->blockEnd : end->capacity;
+      std::memcpy(tail->text + 1, end->text + 1, static_cast<std::size_t>(n));
+      tail->text[0] = end->text[0];
+    }
+    chain.tail = tail;
+    if (begin->next == end) {
+      chain.afterFirst = tail;
+    } else {
+      chain.afterFirst = begin->next;
+      chain.stopAfter = end->prev;
+    }
+  }
+  bool ok = writeChain(name, head, &chain);
+  ls.freeLine(head);
+  if (tail) ls.freeLine(tail);
+  return ok;
+}
 
 void DocumentWriter::quit() {
-  if (ed_.windows.secondWindowOpen) {
-    ed_.windows.closeWindow();
+  // The question about changed macros comes with the macro file.
+  uint8_t answer = 'N';
+  if (ed_.doc.textChanged) {
+    answer = ed_.prompts.askYesNo(10, "Text file has changed. Save (Y/N)?");
+    if (answer == 27) return;
+  }
+  Windows& windows = ed_.windows;
+  if (answer == 'Y') {
+    if (windows.secondWindowOpen) {
+      save();
+      windows.closeWindow();
+      return;
+    }
+    if (!save()) return;
+  }
+  if (windows.secondWindowOpen) {
+    windows.closeWindow();
     return;
   }
+  // The question about a running print job comes with background printing.
   ed_.app.shutdown();
 }
 

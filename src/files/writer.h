@@ -3,6 +3,7 @@
 // questions.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace brimol {
@@ -14,6 +15,8 @@ class DocumentWriter {
  public:
   explicit DocumentWriter(Editor& ed) : ed_(ed) {}
 
+  // Writes `first` and every line after it to the named file (created or
+  // emptied first); errors are reported before it returns false.
   bool writeLines(const std::string& name, LineRecord* first);
   bool save();
   bool saveAs();
@@ -22,9 +25,27 @@ class DocumentWriter {
   // current window, or the shutdown sequence.
   void quit();
 
+  // The backup name of a document: its extension replaced by BAK, or .BAK
+  // appended to a name without one.
+  static std::string backupName(const std::string& documentName);
+
   std::string saveAsName;
 
  private:
+  // A chain of lines to write that differs from the document's own links:
+  // after `first` comes `afterFirst`, after the document line `stopAfter`
+  // comes `tail`, and the chain ends after `tail`.
+  struct Chain {
+    LineRecord* first = nullptr;
+    LineRecord* afterFirst = nullptr;
+    LineRecord* stopAfter = nullptr;
+    LineRecord* tail = nullptr;
+  };
+  bool writeChain(const std::string& name, LineRecord* first, const Chain* chain);
+  // The dialog Save As and Write block share.
+  bool saveAsOrBlock(bool block);
+  bool writeBlockTo(const std::string& name);
+
   Editor& ed_;
 };
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace brimol {
 
@@ -33,8 +34,8 @@ std::string lowerStr(std::string s) {
 bool validDosChar(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return true;
   if (c >= '0' && c <= '9') return true;
-  if (c >= 128) return false;
-  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != 0;
+  if (c >= 128 || c == 0) return false;
+  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr;
 }
 
 // A host name that is already a valid 8.3 name once upper-cased.
@@ -53,12 +54,21 @@ bool isValid83(const std::string& name) {
   return true;
 }
 
+// A name a new file or folder may take: no separators, wildcards or control
+// characters.  It need not be an 8.3 name (the host keeps long names).
+bool creatableName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c < 32 || c == '\\' || c == '/' || c == '*' || c == '?' || c == ':') return false;
+  return true;
+}
+
 std::string keepValid(const std::string& s, std::size_t max) {
   std::string out;
   for (char c : s) {
+    if (out.size() == max) break;
     char u = upper(c);
     if (validDosChar(static_cast<unsigned char>(u)) && u != '~') out += u;
-    if (out.size() == max) break;
   }
   return out;
 }
@@ -66,13 +76,15 @@ std::string keepValid(const std::string& s, std::size_t max) {
 int errnoToDos(int e) {
   switch (e) {
     case ENOENT: return doserr::kFileNotFound;
-    case ENOTDIR: return doserr::kPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return doserr::kPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS:
     case ETXTBSY:
     case EEXIST: return doserr::kAccessDenied;
+    case EROFS: return doserr::kWriteProtected;
     case EMFILE:
     case ENFILE: return doserr::kTooManyOpenFiles;
     case EBADF: return doserr::kInvalidHandle;
@@ -90,13 +102,44 @@ bool isDirectory(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// True when the name exists at all (a dangling symbolic link counts).
 bool exists(const std::string& host) {
   struct stat st;
   return ::lstat(host.c_str(), &st) == 0;
 }
 
-// Host entries of a folder, sorted by name so that aliases and listings come
-// out the same every time.
+std::string joinHost(const std::string& dir, const std::string& name) {
+  return (dir.empty() || dir == "/" ? std::string() : dir) + "/" + name;
+}
+
+std::string parentOf(const std::string& host) {
+  auto cut = host.rfind('/');
+  if (cut == std::string::npos || cut == 0) return "/";
+  return host.substr(0, cut);
+}
+
+// Host path components, "." and ".." folded textually.
+std::vector<std::string> hostComponents(const std::string& path) {
+  std::vector<std::string> comps;
+  std::size_t p = 0;
+  while (p <= path.size()) {
+    auto q = path.find('/', p);
+    std::string c = path.substr(p, q == std::string::npos ? std::string::npos : q - p);
+    if (c.empty() || c == ".") {
+    } else if (c == "..") {
+      if (!comps.empty()) comps.pop_back();
+    } else {
+      comps.push_back(c);
+    }
+    if (q == std::string::npos) break;
+    p = q + 1;
+  }
+  return comps;
+}
+
+// Host entries of a folder in the order DOS lists them: by their upper-case
+// spelling, so that of several spellings of one name the all-upper-case one
+// comes first and keeps the plain DOS name.
 std::vector<std::string> listHost(const std::string& dir) {
   std::vector<std::string> names;
   DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
@@ -107,43 +150,28 @@ std::vector<std::string> listHost(const std::string& dir) {
     names.push_back(n);
   }
   ::closedir(d);
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    std::string ua = upperStr(a), ub = upperStr(b);
+    return ua != ub ? ua < ub : a < b;
+  });
   return names;
 }
 
-// The DOS names of the entries of one host folder: valid 8.3 names
-// upper-cased, every other name a short alias NAME~n.EXT.
-std::vector<std::pair<std::string, std::string>> dosNames(const std::string& dir) {
-  std::vector<std::string> host = listHost(dir);
-  std::vector<std::pair<std::string, std::string>> out;  // (dos, host)
-  std::vector<std::string> taken;
-  for (const auto& h : host)
-    if (isValid83(h)) taken.push_back(upperStr(h));
-  for (const auto& h : host) {
-    if (isValid83(h)) {
-      out.emplace_back(upperStr(h), h);
-      continue;
-    }
-    std::string stem = h;
-    std::string ext;
-    auto dot = h.rfind('.');
-    if (dot != std::string::npos && dot > 0) {
-      stem = h.substr(0, dot);
-      ext = keepValid(h.substr(dot + 1), 3);
-    }
-    std::string base = keepValid(stem, 8);
-    if (base.empty()) base = "_";
-    std::string alias;
-    for (int n = 1; n < 100000; ++n) {
-      std::string suffix = "~" + std::to_string(n);
-      std::string b = base.substr(0, 8 - std::min<std::size_t>(suffix.size(), 7)) + suffix;
-      alias = ext.empty() ? b : b + "." + ext;
-      if (std::find(taken.begin(), taken.end(), alias) == taken.end()) break;
-    }
-    taken.push_back(alias);
-    out.emplace_back(alias, h);
+// A short alias for a host name: the first valid letters of the name, "~n"
+// and the first letters of the extension.
+std::string makeAlias(const std::string& host, int n) {
+  std::string stem = host;
+  std::string ext;
+  auto dot = host.rfind('.');
+  if (dot != std::string::npos && dot > 0) {
+    stem = host.substr(0, dot);
+    ext = keepValid(host.substr(dot + 1), 3);
   }
-  return out;
+  std::string base = keepValid(stem, 8);
+  if (base.empty()) base = "_";
+  std::string suffix = "~" + std::to_string(n);
+  std::string b = base.substr(0, 8 - std::min<std::size_t>(suffix.size(), 7)) + suffix;
+  return ext.empty() ? b : b + "." + ext;
 }
 
 // DOS wildcard match on 8.3 names: "*" ends the part it stands in, "?"
@@ -176,6 +204,49 @@ bool matchMask(const std::string& mask, const std::string& name) {
   return matchPart(mb, nb) && matchPart(me, ne);
 }
 
+// Writes all of n bytes; false on an error or a short write.
+bool writeAll(int fd, const char* p, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::write(fd, p + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// Copies the content of one host file into a new one (which must not exist).
+int copyHostFile(const std::string& from, const std::string& to, mode_t perm) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errnoToDos(errno);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perm);
+  if (out < 0) {
+    int e = errno;
+    ::close(in);
+    return errnoToDos(e);
+  }
+  char buf[65536];
+  int err = 0;
+  for (;;) {
+    ssize_t r = ::read(in, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      err = doserr::kDiskReadError;
+      break;
+    }
+    if (r == 0) break;
+    if (!writeAll(out, buf, static_cast<std::size_t>(r))) {
+      err = doserr::kDiskWriteError;
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0 && !err) err = doserr::kDiskWriteError;
+  if (err) ::unlink(to.c_str());
+  return err;
+}
+
 }  // namespace
 
 struct DosFileSystem::OpenFile {
@@ -196,25 +267,19 @@ struct DosFileSystem::Search {
 DosFileSystem::DosFileSystem(std::string hostRoot, const std::string& hostCwd) : root_(std::move(hostRoot)) {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
   if (root_ == "/") root_.clear();
-  std::string dos = dosPathOf(hostCwd);
-  if (!dos.empty()) {
-    std::vector<std::string> parts;
-    if (normalize(dos, parts) == 0) {
-      std::string host;
-      if (resolve(parts, false, host) == 0 && isDirectory(host)) {
-        // Keep the host names of the components.
-        std::string rel = host.substr(root_.size());
-        cwd_.clear();
-        std::size_t p = 0;
-        while (p < rel.size()) {
-          auto q = rel.find('/', p + 1);
-          std::string comp = rel.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
-          if (!comp.empty()) cwd_.push_back(comp);
-          if (q == std::string::npos) break;
-          p = q;
-        }
-      }
-    }
+  // The current directory keeps its host names, also when its DOS form is
+  // longer than a DOS path may be (names under it are then refused, never
+  // taken from another folder).
+  std::string abs = hostCwd;
+  if (abs.empty() || abs[0] != '/') {
+    char buf[PATH_MAX];
+    abs = std::string(::getcwd(buf, sizeof buf) ? buf : "/") + "/" + abs;
+  }
+  std::vector<std::string> comps = hostComponents(abs);
+  std::vector<std::string> rootComps = hostComponents(root_);
+  if (comps.size() >= rootComps.size() && std::equal(rootComps.begin(), rootComps.end(), comps.begin()) &&
+      isDirectory(abs)) {
+    cwd_.assign(comps.begin() + static_cast<std::ptrdiff_t>(rootComps.size()), comps.end());
   }
 }
 
@@ -223,6 +288,56 @@ DosFileSystem::~DosFileSystem() {
     if (f->fd >= 0) ::close(f->fd);
     if (!f->temp.empty()) ::unlink(f->temp.c_str());
   }
+}
+
+std::vector<std::pair<std::string, std::string>> DosFileSystem::dosNames(const std::string& hostDir) const {
+  std::vector<std::string> host = listHost(hostDir);
+  std::map<std::string, std::string>& remembered = aliases_[hostDir];
+  // Forget the aliases of names that are gone.
+  std::set<std::string> present(host.begin(), host.end());
+  for (auto it = remembered.begin(); it != remembered.end();) {
+    if (present.count(it->first)) ++it;
+    else it = remembered.erase(it);
+  }
+  std::set<std::string> taken;
+  std::vector<std::string> dos(host.size());
+  // Aliases handed out before keep their names; valid 8.3 names take their
+  // own upper-case form unless another spelling of it came first.
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    auto r = remembered.find(host[i]);
+    if (r != remembered.end()) {
+      dos[i] = r->second;
+      taken.insert(r->second);
+    }
+  }
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    if (!dos[i].empty() || !isValid83(host[i])) continue;
+    std::string u = upperStr(host[i]);
+    if (taken.insert(u).second) dos[i] = u;
+  }
+  // Everything else gets a new alias with the lowest free number.
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    if (!dos[i].empty()) continue;
+    std::string alias;
+    for (int n = 1; n < 1000000; ++n) {
+      alias = makeAlias(host[i], n);
+      if (!taken.count(alias)) break;
+    }
+    taken.insert(alias);
+    remembered[host[i]] = alias;
+    dos[i] = alias;
+  }
+  std::vector<std::pair<std::string, std::string>> out;
+  out.reserve(host.size());
+  for (std::size_t i = 0; i < host.size(); ++i) out.emplace_back(dos[i], host[i]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string DosFileSystem::dosNameOf(const std::string& hostDir, const std::string& hostName) const {
+  for (const auto& [d, h] : dosNames(hostDir))
+    if (h == hostName) return d;
+  return {};
 }
 
 int DosFileSystem::normalize(const std::string& dosPath, std::vector<std::string>& parts) const {
@@ -236,14 +351,13 @@ int DosFileSystem::normalize(const std::string& dosPath, std::vector<std::string
     pos = 2;
   }
   if (drive != 'C') return doserr::kInvalidDrive;
+  parts.clear();
   if (pos < p.size() && p[pos] == '\\') {
-    parts.clear();
     ++pos;
   } else {
-    parts.clear();
-    // Relative: start from the current directory (its DOS names are the
-    // host names matched case-insensitively, so the host names serve).
-    for (const auto& c : cwd_) parts.push_back(c);
+    // Relative: start from the current directory (its host names match
+    // themselves exactly).
+    parts = cwd_;
   }
   while (pos <= p.size()) {
     auto q = p.find('\\', pos);
@@ -267,32 +381,35 @@ int DosFileSystem::resolve(const std::vector<std::string>& parts, bool lastMayBe
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& comp = parts[i];
     bool last = i + 1 == parts.size();
+    std::string want = upperStr(comp);
     std::string found;
     std::string dosName;
-    // An exact host name first (cheap, and keeps the case the user typed when
-    // the host has it), then a case-insensitive or alias match.
-    if (exists(cur + "/" + comp)) found = comp;
-    std::string want = upperStr(comp);
-    if (found.empty() || !isValid83(found)) {
-      for (const auto& [dos, h] : dosNames(cur.empty() ? "/" : cur)) {
-        if (dos == want || upperStr(h) == want) {
-          found = h;
-          dosName = dos;
+    std::vector<std::pair<std::string, std::string>> names = dosNames(cur.empty() ? "/" : cur);
+    // The exact host spelling, then the DOS name (or alias), then the full
+    // host name in any case.
+    for (const auto& [d, h] : names)
+      if (h == comp) found = h, dosName = d;
+    if (found.empty())
+      for (const auto& [d, h] : names)
+        if (d == want) {
+          found = h, dosName = d;
           break;
         }
-      }
-    }
-    if (found.empty()) {
-      if (last && lastMayBeNew) {
-        if (!isValid83(comp)) return doserr::kPathNotFound;
-        found = lowerStr(comp);
-      } else {
-        return last ? doserr::kFileNotFound : doserr::kPathNotFound;
-      }
-    }
-    if (dosName.empty()) dosName = isValid83(found) ? upperStr(found) : want;
-    dosLen += dosName.size() + (i + 1 < parts.size() ? 1 : 0);
+    if (found.empty())
+      for (const auto& [d, h] : names)
+        if (upperStr(h) == want) {
+          found = h, dosName = d;
+          break;
+        }
+    if (found.empty()) dosName = want;
+    dosLen += dosName.size() + (last ? 0 : 1);
     if (dosLen > static_cast<std::size_t>(kMaxPath)) return doserr::kPathNotFound;
+    if (found.empty()) {
+      if (!last) return doserr::kPathNotFound;
+      if (!lastMayBeNew) return doserr::kFileNotFound;
+      if (!creatableName(comp)) return doserr::kPathNotFound;
+      found = lowerStr(comp);
+    }
     cur += "/" + found;
     if (!last && !isDirectory(cur)) return doserr::kPathNotFound;
   }
@@ -318,70 +435,46 @@ std::string DosFileSystem::currentHostDirectory() const {
 
 std::string DosFileSystem::dosPathOf(const std::string& hostPath) const {
   std::string abs = hostPath;
-  if (abs.empty() || abs[0] != '/') {
-    std::string base = root_.empty() && cwd_.empty() ? std::string() : currentHostDirectory();
-    if (base.empty()) {
-      char buf[PATH_MAX];
-      if (::getcwd(buf, sizeof buf)) base = buf;
-    }
-    abs = base + "/" + abs;
-  }
-  // Fold "." and ".." textually.
-  std::vector<std::string> comps;
-  std::size_t p = 0;
-  while (p <= abs.size()) {
-    auto q = abs.find('/', p);
-    std::string c = abs.substr(p, q == std::string::npos ? std::string::npos : q - p);
-    if (c.empty() || c == ".") {
-    } else if (c == "..") {
-      if (!comps.empty()) comps.pop_back();
-    } else {
-      comps.push_back(c);
-    }
-    if (q == std::string::npos) break;
-    p = q + 1;
-  }
-  // Strip the root folder of drive C:.
-  std::vector<std::string> rootComps;
-  {
-    std::size_t r = 0;
-    while (r < root_.size()) {
-      auto q = root_.find('/', r + 1);
-      std::string c = root_.substr(r + 1, q == std::string::npos ? std::string::npos : q - r - 1);
-      if (!c.empty()) rootComps.push_back(c);
-      if (q == std::string::npos) break;
-      r = q;
-    }
-  }
+  if (abs.empty() || abs[0] != '/') abs = currentHostDirectory() + "/" + abs;
+  std::vector<std::string> comps = hostComponents(abs);
+  std::vector<std::string> rootComps = hostComponents(root_);
   if (comps.size() < rootComps.size() || !std::equal(rootComps.begin(), rootComps.end(), comps.begin()))
     return {};
   std::string dos = "C:";
   std::string cur = root_;
   for (std::size_t i = rootComps.size(); i < comps.size(); ++i) {
-    std::string name = comps[i];
+    const std::string& name = comps[i];
+    bool last = i + 1 == comps.size();
+    std::string dir = cur.empty() ? "/" : cur;
     std::string dosName;
-    if (isValid83(name)) {
-      dosName = upperStr(name);
-    } else {
-      for (const auto& [d, h] : dosNames(cur.empty() ? "/" : cur))
-        if (h == name) dosName = d;
-      if (dosName.empty()) return {};  // a new long name has no DOS form
+    if (exists(joinHost(dir, name))) {
+      dosName = dosNameOf(dir, name);
+    } else if (last && creatableName(name)) {
+      dosName = upperStr(name);  // a new file: created under its lower-case form
     }
+    if (dosName.empty()) return {};
+    if (!last && !isDirectory(joinHost(dir, name))) return {};
     dos += "\\" + dosName;
     cur += "/" + name;
+    if (dos.size() > static_cast<std::size_t>(kMaxPath)) return {};
   }
   if (dos == "C:") dos = "C:\\";
-  if (dos.size() > static_cast<std::size_t>(kMaxPath)) return {};
   return dos;
 }
 
 int DosFileSystem::open(const std::string& path, OpenMode mode, int& handle) {
-  int err = 0;
-  std::string host = hostPathOf(path, err);
+  std::vector<std::string> parts;
+  int err = normalize(path, parts);
+  if (err) return err;
+  std::string host;
+  err = resolve(parts, false, host);
   if (err) return err;
   if (files_.size() >= 15) return doserr::kTooManyOpenFiles;
+  // Only ordinary files: a folder, a device or a pipe is no document.
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return errnoToDos(errno);
+  if (!S_ISREG(st.st_mode)) return doserr::kAccessDenied;
   int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
-  if (isDirectory(host)) return doserr::kAccessDenied;
   int fd = ::open(host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return errnoToDos(errno);
   auto f = std::make_unique<OpenFile>();
@@ -396,30 +489,37 @@ int DosFileSystem::create(const std::string& path, int& handle) {
   std::string host = hostPathOf(path, err);
   if (err) return err;
   if (files_.size() >= 15) return doserr::kTooManyOpenFiles;
-  if (isDirectory(host)) return doserr::kAccessDenied;
-  // Write through a symbolic link to the file it names.
-  char real[PATH_MAX];
-  struct stat lst;
-  if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    if (::realpath(host.c_str(), real)) host = real;
+  // Write through a symbolic link to the file it names; a dangling link
+  // creates the file it names.
+  for (int hops = 0;; ++hops) {
+    struct stat lst;
+    if (::lstat(host.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
+    if (hops == 40) return doserr::kPathNotFound;
+    char link[PATH_MAX];
+    ssize_t n = ::readlink(host.c_str(), link, sizeof link - 1);
+    if (n < 0) return errnoToDos(errno);
+    link[n] = '\0';
+    host = link[0] == '/' ? std::string(link) : joinHost(parentOf(host), link);
   }
-  mode_t perm = 0666;
   struct stat st;
   bool existed = ::stat(host.c_str(), &st) == 0;
   if (existed) {
+    if (!S_ISREG(st.st_mode)) return doserr::kAccessDenied;
     // A read-only file cannot be created over, as under DOS.
-    if (::access(host.c_str(), W_OK) != 0) return doserr::kAccessDenied;
-    perm = st.st_mode & 07777;
+    if (::access(host.c_str(), W_OK) != 0) return errnoToDos(errno == EROFS ? EROFS : EACCES);
   }
-  std::string dir = host.substr(0, host.rfind('/'));
+  std::string dir = parentOf(host);
+  if (!isDirectory(dir)) return doserr::kPathNotFound;
   std::string base = host.substr(host.rfind('/') + 1);
-  std::string temp = (dir.empty() ? std::string() : dir) + "/." + base + ".brimol-XXXXXX";
+  std::string temp = joinHost(dir, "." + base + ".brimol-XXXXXX");
   std::vector<char> tmpl(temp.begin(), temp.end());
   tmpl.push_back('\0');
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return errnoToDos(errno);
   if (existed) {
-    if (::fchmod(fd, perm) != 0) { /* keep the default bits */ }
+    // The new file takes the old one's owner and permission bits.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) { /* not ours to give away: keep ours */ }
+    (void)::fchmod(fd, st.st_mode & 07777);
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -458,12 +558,9 @@ int DosFileSystem::write(int handle, const void* buffer, std::size_t n, std::siz
   const char* p = static_cast<const char*>(buffer);
   while (written < n) {
     ssize_t r = ::write(it->second->fd, p + written, n - written);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      it->second->failed = true;
-      return doserr::kDiskWriteError;
-    }
-    if (r == 0) {
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      // An error or a short write (a full disk) fails the whole file.
       it->second->failed = true;
       return doserr::kDiskWriteError;
     }
@@ -486,29 +583,35 @@ int DosFileSystem::close(int handle) {
   if (it == files_.end()) return doserr::kInvalidHandle;
   std::unique_ptr<OpenFile> f = std::move(it->second);
   files_.erase(it);
-  int err = 0;
-  if (!f->temp.empty()) {
-    if (!f->failed && ::fsync(f->fd) != 0) f->failed = true;
-    if (::close(f->fd) != 0) f->failed = true;
-    if (f->failed) {
-      ::unlink(f->temp.c_str());
-      return doserr::kDiskWriteError;
-    }
-    if (::rename(f->temp.c_str(), f->target.c_str()) != 0) {
-      err = errnoToDos(errno);
-      ::unlink(f->temp.c_str());
-    }
+  if (f->temp.empty()) return ::close(f->fd) != 0 ? errnoToDos(errno) : 0;
+  // A created file: only a complete file on stable storage replaces the old one.
+  if (!f->failed && ::fsync(f->fd) != 0) f->failed = true;
+  if (::close(f->fd) != 0) f->failed = true;
+  if (f->failed) {
+    ::unlink(f->temp.c_str());
+    return doserr::kDiskWriteError;
+  }
+  if (::rename(f->temp.c_str(), f->target.c_str()) != 0) {
+    int err = errnoToDos(errno);
+    ::unlink(f->temp.c_str());
     return err;
   }
-  if (::close(f->fd) != 0) err = errnoToDos(errno);
-  return err;
+  // Make the rename itself durable.
+  int dfd = ::open(parentOf(f->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    (void)::fsync(dfd);
+    ::close(dfd);
+  }
+  return 0;
 }
 
 int DosFileSystem::rename(const std::string& from, const std::string& to) {
-  int err = 0;
-  std::string a = hostPathOf(from, err);
+  std::vector<std::string> parts;
+  int err = normalize(from, parts);
   if (err) return err;
-  if (!exists(a)) return doserr::kFileNotFound;
+  std::string a;
+  err = resolve(parts, false, a);
+  if (err) return err;
   std::string b = hostPathOf(to, err);
   if (err) return err;
   if (exists(b)) return doserr::kAccessDenied;  // DOS never renames over a file
@@ -516,11 +619,38 @@ int DosFileSystem::rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
-int DosFileSystem::remove(const std::string& path) {
-  int err = 0;
-  std::string host = hostPathOf(path, err);
+int DosFileSystem::renameForBackup(const std::string& from, const std::string& to) {
+  std::vector<std::string> parts;
+  int err = normalize(from, parts);
   if (err) return err;
-  if (!exists(host)) return doserr::kFileNotFound;
+  std::string a;
+  err = resolve(parts, false, a);
+  if (err) return err;
+  std::string b = hostPathOf(to, err);
+  if (err) return err;
+  if (exists(b)) return doserr::kAccessDenied;
+  struct stat lst, st;
+  if (::lstat(a.c_str(), &lst) != 0) return errnoToDos(errno);
+  if (::stat(a.c_str(), &st) != 0) return errnoToDos(errno);
+  if (!S_ISREG(st.st_mode)) return doserr::kAccessDenied;
+  if (S_ISLNK(lst.st_mode)) {
+    // The link stays; the backup is a copy of the file it names.
+    return copyHostFile(a, b, st.st_mode & 0777);
+  }
+  if (::link(a.c_str(), b.c_str()) == 0) return 0;
+  int e = errno;
+  if (e == EPERM || e == EXDEV || e == EMLINK || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS)
+    return copyHostFile(a, b, st.st_mode & 0777);
+  return errnoToDos(e);
+}
+
+int DosFileSystem::remove(const std::string& path) {
+  std::vector<std::string> parts;
+  int err = normalize(path, parts);
+  if (err) return err;
+  std::string host;
+  err = resolve(parts, false, host);
+  if (err) return err;
   if (isDirectory(host)) return doserr::kAccessDenied;
   if (::unlink(host.c_str()) != 0) return errnoToDos(errno);
   return 0;
@@ -548,7 +678,8 @@ int DosFileSystem::findFirst(const std::string& mask, uint8_t attrs, DosFindData
   if (!isDirectory(host)) return doserr::kPathNotFound;
   auto s = std::make_unique<Search>();
   for (const auto& [dos, h] : dosNames(host)) {
-    std::string full = (host == "/" ? std::string() : host) + "/" + h;
+    if (!matchMask(pattern, dos)) continue;
+    std::string full = joinHost(host, h);
     struct stat st;
     if (::stat(full.c_str(), &st) != 0) continue;
     DosFindData d;
@@ -560,7 +691,6 @@ int DosFileSystem::findFirst(const std::string& mask, uint8_t attrs, DosFindData
     if (::access(full.c_str(), W_OK) != 0) d.attr |= dosattr::kReadOnly;
     uint8_t special = d.attr & (dosattr::kDirectory | dosattr::kHidden | dosattr::kSystem);
     if ((special & ~attrs) != 0) continue;
-    if (!matchMask(pattern, dos)) continue;
     s->entries.push_back(d);
   }
   search_ = std::move(s);
@@ -584,12 +714,8 @@ int DosFileSystem::currentDirectory(char drive, std::string& dir) const {
   dir = "C:";
   std::string cur = root_;
   for (const auto& c : cwd_) {
-    std::string name = upperStr(c);
-    if (!isValid83(c)) {
-      for (const auto& [d, h] : dosNames(cur.empty() ? "/" : cur))
-        if (h == c) name = d;
-    }
-    dir += "\\" + name;
+    std::string name = dosNameOf(cur.empty() ? "/" : cur, c);
+    dir += "\\" + (name.empty() ? upperStr(c) : name);
     cur += "/" + c;
   }
   if (cwd_.empty()) dir += "\\";
@@ -610,18 +736,10 @@ int DosFileSystem::changeDirectory(const std::string& path) {
   err = resolve(parts, false, host);
   if (err) return doserr::kPathNotFound;
   if (!isDirectory(host)) return doserr::kPathNotFound;
-  // Store the host names of the components.
-  std::vector<std::string> names;
-  std::string rel = host.substr(root_.size());
-  std::size_t pos = 0;
-  while (pos < rel.size()) {
-    auto q = rel.find('/', pos + 1);
-    std::string comp = rel.substr(pos + 1, q == std::string::npos ? std::string::npos : q - pos - 1);
-    if (!comp.empty()) names.push_back(comp);
-    if (q == std::string::npos) break;
-    pos = q;
-  }
-  cwd_ = names;
+  // Keep the host names of the components.
+  std::vector<std::string> all = hostComponents(host);
+  std::size_t skip = hostComponents(root_).size();
+  cwd_.assign(all.begin() + static_cast<std::ptrdiff_t>(skip), all.end());
   return 0;
 }
 
@@ -644,12 +762,10 @@ int DosFileSystem::diskFree(char drive, uint64_t& bytes) const {
 }
 
 bool DosFileSystem::fileExists(const std::string& path) const {
-  int err = 0;
   std::vector<std::string> parts;
   if (normalize(path, parts)) return false;
   std::string host;
   if (resolve(parts, false, host)) return false;
-  (void)err;
   struct stat st;
   return ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }

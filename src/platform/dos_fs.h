@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brimol {
@@ -29,6 +30,7 @@ constexpr int kNotSameDevice = 17;
 constexpr int kNoMoreFiles = 18;
 constexpr int kDiskReadError = 100;
 constexpr int kDiskWriteError = 101;
+constexpr int kWriteProtected = 150;
 constexpr int kDriveNotReady = 152;
 }  // namespace doserr
 
@@ -71,6 +73,13 @@ class DosFileSystem {
   int close(int handle);
   int rename(const std::string& from, const std::string& to);
   int remove(const std::string& path);
+  // The rename that makes a backup before a save: afterwards the backup name
+  // holds the file's old content, while the file itself stays where it is
+  // (a second link to it, or a copy of what a symbolic link points to), so
+  // the save that follows replaces it in place and the file keeps its
+  // permissions, owner and links.  Fails like rename: 2 when the file is
+  // missing, 5 when the backup name is taken.
+  int renameForBackup(const std::string& from, const std::string& to);
 
   // Directory search.  The mask may hold a directory part and the wildcards
   // "*" and "?"; attrs names the extra kinds of entries wanted (directories,
@@ -91,9 +100,11 @@ class DosFileSystem {
   // True when a file (not a directory) of that DOS name exists.
   bool fileExists(const std::string& path) const;
 
-  // The DOS form of a host path (relative to the host's current directory,
-  // or absolute), for the command-line argument.  Empty when the path lies
-  // outside drive C: or would exceed the path limit.
+  // The DOS form of a host path (relative to the current directory, or
+  // absolute), for the command-line argument: existing names as DOS lists
+  // them (aliases for long ones), a new last name upper-cased.  Empty when
+  // the path lies outside drive C:, a directory on the way does not exist,
+  // or the DOS form would exceed the path limit.
   std::string dosPathOf(const std::string& hostPath) const;
 
   // The host path a DOS path stands for (existing components matched
@@ -111,10 +122,17 @@ class DosFileSystem {
   // Splits a DOS path into drive and absolute components ("." and ".."
   // resolved against the current directory).
   int normalize(const std::string& dosPath, std::vector<std::string>& parts) const;
-  // Resolves absolute DOS components to a host path.  When mustExist is
-  // false the last component may be missing (it then takes the lower-case
-  // form of its DOS name).
+  // Resolves absolute DOS components to a host path.  When lastMayBeNew is
+  // set the last component may be missing (it then takes the lower-case form
+  // of its DOS name).
   int resolve(const std::vector<std::string>& parts, bool lastMayBeNew, std::string& host) const;
+  // The DOS names of the entries of a host folder as (DOS name, host name),
+  // in the order DOS lists them.  Aliases once given out stay with their
+  // host names for the life of this object, so a name the editor holds keeps
+  // naming the same file when other files appear beside it.
+  std::vector<std::pair<std::string, std::string>> dosNames(const std::string& hostDir) const;
+  // The DOS name of one existing entry of a host folder.
+  std::string dosNameOf(const std::string& hostDir, const std::string& hostName) const;
 
   std::string root_;              // host folder of C:\, without trailing "/"
   char drive_ = 'C';
@@ -122,6 +140,8 @@ class DosFileSystem {
   std::map<int, std::unique_ptr<OpenFile>> files_;
   int nextHandle_ = 5;
   std::unique_ptr<Search> search_;
+  // Host folder -> (host name -> alias) of every alias handed out.
+  mutable std::map<std::string, std::map<std::string, std::string>> aliases_;
 };
 
 }  // namespace brimol

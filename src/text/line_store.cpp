@@ -12,6 +12,33 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
+// Fills a new buffer (a multiple of 16 bytes, at most 256) with blanks in
+// 16-byte stores.  Left to itself the compiler fills it with a string
+// instruction, whose start-up costs more than so short a buffer: reading a
+// large file spent a quarter of its time there.
+void blankBuffer(uint8_t* t, int size) {
+  static const uint8_t k[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  switch (size >> 4) {
+    case 16: std::memcpy(t + 240, k, 16); [[fallthrough]];
+    case 15: std::memcpy(t + 224, k, 16); [[fallthrough]];
+    case 14: std::memcpy(t + 208, k, 16); [[fallthrough]];
+    case 13: std::memcpy(t + 192, k, 16); [[fallthrough]];
+    case 12: std::memcpy(t + 176, k, 16); [[fallthrough]];
+    case 11: std::memcpy(t + 160, k, 16); [[fallthrough]];
+    case 10: std::memcpy(t + 144, k, 16); [[fallthrough]];
+    case 9: std::memcpy(t + 128, k, 16); [[fallthrough]];
+    case 8: std::memcpy(t + 112, k, 16); [[fallthrough]];
+    case 7: std::memcpy(t + 96, k, 16); [[fallthrough]];
+    case 6: std::memcpy(t + 80, k, 16); [[fallthrough]];
+    case 5: std::memcpy(t + 64, k, 16); [[fallthrough]];
+    case 4: std::memcpy(t + 48, k, 16); [[fallthrough]];
+    case 3: std::memcpy(t + 32, k, 16); [[fallthrough]];
+    case 2: std::memcpy(t + 16, k, 16); [[fallthrough]];
+    case 1: std::memcpy(t, k, 16); break;
+    default: std::memset(t, ' ', static_cast<std::size_t>(size)); break;
+  }
+}
+
 // Buffer size for a request of n characters: (n + 16) rounded down to a
 // multiple of 16, at most 256.
 int bufferSizeFor(int n) {
@@ -100,7 +127,7 @@ LineRecord* LineStore::allocateLine(int n) {
     heap.give(kRecordCost + static_cast<uint64_t>(b));
     return nullptr;
   }
-  std::memset(t, ' ', static_cast<std::size_t>(b));
+  blankBuffer(t, b);
   r->text = t;
   r->capacity = static_cast<uint16_t>(b - 1);
   ++liveLines_;
