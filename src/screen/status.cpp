@@ -148,14 +148,15 @@ bool StatusLine::countPositions(EditWindow& w) {
   const LineStore& ls = ed_.lines;
   const LineRecord* target = w.currentLine;
   bool usable = c.line != nullptr && c.version == ls.layoutVersion();
-  if (!usable && c.line && c.version + 1 == ls.layoutVersion()) {
-    // Follow the one change made since the count, when it lies next to the
+  if (!usable && c.line && c.version == ls.lastChange().fromVersion) {
+    // Follow the change made since the count when it lies next to the
     // counted line.
     const LayoutChange& ch = ls.lastChange();
     if (ch.kind == LayoutChange::Kind::kInserted && ch.prev == c.line) {
-      ++c.total;
+      c.total += ch.count;
       usable = true;
-    } else if (ch.kind == LayoutChange::Kind::kInserted && ch.next == c.line && ch.line->next == c.line) {
+    } else if (ch.kind == LayoutChange::Kind::kInserted && ch.count == 1 && ch.next == c.line &&
+               ch.line->next == c.line) {
       ++c.total;
       ++c.index;
       if (ch.line->isPageBreak()) {

@@ -1,5 +1,7 @@
 #include "text/line_store.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,7 +12,6 @@ namespace brimol {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
 
 // Fills a new buffer (a multiple of 16 bytes, at most 256) with blanks in
 // 16-byte stores.  Left to itself the compiler fills it with a string
@@ -52,7 +53,10 @@ int bufferSizeFor(int n) {
 LineStore::LineStore(Editor& ed) : ed_(ed) {}
 
 LineStore::~LineStore() {
-  for (void* c : chunks_) std::free(c);
+  for (const Chunk& c : chunks_) {
+    if (c.bytes >= kHugeChunk) ::munmap(c.memory, c.bytes);
+    else std::free(c.memory);
+  }
 }
 
 // --- pools -------------------------------------------------------------------
@@ -65,51 +69,56 @@ void LineStore::freeRecord(LineRecord* r) { delete r; }
 uint8_t* LineStore::allocBuffer(int size) { return static_cast<uint8_t*>(std::malloc(static_cast<std::size_t>(size))); }
 void LineStore::freeBuffer(uint8_t* p, int) { std::free(p); }
 #else
+// Each pool (the records, and the buffers of each size) hands out slots from
+// the fresh end of its newest chunk and keeps freed slots in a list.  Chunks
+// grow from 64 KB to 2 MB as a document grows; the large ones are offered to
+// the kernel for huge pages, so that reading a large file takes few page
+// faults.
+void* LineStore::newChunk(Pool& pool) {
+  std::size_t bytes = pool.nextChunk;
+  void* chunk = nullptr;
+  if (bytes >= kHugeChunk) {
+    chunk = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (chunk == MAP_FAILED) return nullptr;
+    ::madvise(chunk, bytes, MADV_HUGEPAGE);
+  } else {
+    chunk = std::malloc(bytes);
+    if (!chunk) return nullptr;
+  }
+  chunks_.push_back({chunk, bytes});
+  pool.next = static_cast<uint8_t*>(chunk);
+  pool.end = pool.next + bytes;
+  if (pool.nextChunk < kHugeChunk) pool.nextChunk *= 2;
+  return chunk;
+}
+
+uint8_t* LineStore::takeSlot(Pool& pool, std::size_t size) {
+  if (pool.freeList) {
+    uint8_t* p = pool.freeList;
+    std::memcpy(&pool.freeList, p, sizeof(uint8_t*));
+    return p;
+  }
+  if (static_cast<std::size_t>(pool.end - pool.next) < size && !newChunk(pool)) return nullptr;
+  uint8_t* p = pool.next;
+  pool.next += size;
+  return p;
+}
+
+void LineStore::giveSlot(Pool& pool, uint8_t* p) {
+  std::memcpy(p, &pool.freeList, sizeof(uint8_t*));
+  pool.freeList = p;
+}
+
 LineRecord* LineStore::allocRecord() {
-  if (!freeRecords_) {
-    void* chunk = std::malloc(kChunkBytes);
-    if (!chunk) return nullptr;
-    chunks_.push_back(chunk);
-    auto* recs = static_cast<LineRecord*>(chunk);
-    std::size_t n = kChunkBytes / sizeof(LineRecord);
-    for (std::size_t i = 0; i < n; ++i) {
-      recs[i].next = freeRecords_;
-      freeRecords_ = &recs[i];
-    }
-  }
-  LineRecord* r = freeRecords_;
-  freeRecords_ = r->next;
-  return new (r) LineRecord();
+  uint8_t* p = takeSlot(records_, sizeof(LineRecord));
+  return p ? new (p) LineRecord() : nullptr;
 }
 
-void LineStore::freeRecord(LineRecord* r) {
-  r->next = freeRecords_;
-  freeRecords_ = r;
-}
+void LineStore::freeRecord(LineRecord* r) { giveSlot(records_, reinterpret_cast<uint8_t*>(r)); }
 
-uint8_t* LineStore::allocBuffer(int size) {
-  int cls = size / 16 - 1;
-  if (!freeBuffers_[cls]) {
-    void* chunk = std::malloc(kChunkBytes);
-    if (!chunk) return nullptr;
-    chunks_.push_back(chunk);
-    auto* base = static_cast<uint8_t*>(chunk);
-    for (std::size_t off = 0; off + static_cast<std::size_t>(size) <= kChunkBytes; off += size) {
-      uint8_t* b = base + off;
-      std::memcpy(b, &freeBuffers_[cls], sizeof(uint8_t*));
-      freeBuffers_[cls] = b;
-    }
-  }
-  uint8_t* b = freeBuffers_[cls];
-  std::memcpy(&freeBuffers_[cls], b, sizeof(uint8_t*));
-  return b;
-}
+uint8_t* LineStore::allocBuffer(int size) { return takeSlot(buffers_[size / 16 - 1], static_cast<std::size_t>(size)); }
 
-void LineStore::freeBuffer(uint8_t* p, int size) {
-  int cls = size / 16 - 1;
-  std::memcpy(p, &freeBuffers_[cls], sizeof(uint8_t*));
-  freeBuffers_[cls] = p;
-}
+void LineStore::freeBuffer(uint8_t* p, int size) { giveSlot(buffers_[size / 16 - 1], p); }
 #endif
 
 // --- allocation ---------------------------------------------------------------
@@ -178,15 +187,23 @@ void LineStore::linkAfter(LineRecord* at, LineRecord* line) {
     if (at->next) at->next->prev = line;
     at->next = line;
   }
+  // A line linked right after the last one linked extends the run (reading
+  // a file links its lines one after the other).
+  LayoutChange& ch = lastChange_;
+  if (ch.kind == LayoutChange::Kind::kInserted && at && at == ch.last && line->next == ch.next) {
+    ch.last = line;
+    ++ch.count;
+  } else {
+    ch = {LayoutChange::Kind::kInserted, line, line, line->prev, line->next, 1, layoutVersion_};
+  }
   ++layoutVersion_;
-  lastChange_ = {LayoutChange::Kind::kInserted, line, line->prev, line->next};
 }
 
 void LineStore::unlink(LineRecord* line) {
   if (line->prev) line->prev->next = line->next;
   if (line->next) line->next->prev = line->prev;
+  lastChange_ = {LayoutChange::Kind::kRemoved, line, line, line->prev, line->next, 1, layoutVersion_};
   ++layoutVersion_;
-  lastChange_ = {LayoutChange::Kind::kRemoved, line, line->prev, line->next};
 }
 
 int LineStore::nextDocumentId() {
@@ -361,8 +378,8 @@ void LineStore::restoreLastRemoved() {
     l->next = c;
     if (before) before->next = l;
     c->prev = l;
+    lastChange_ = {LayoutChange::Kind::kInserted, l, l, before, c, 1, layoutVersion_};
     ++layoutVersion_;
-    lastChange_ = {LayoutChange::Kind::kInserted, l, before, c};
     if (w.topLine == c) w.topLine = l;
     w.currentLine = l;
   }

@@ -45,13 +45,18 @@ struct LineRecord {
   uint8_t at(int c) const { return (c >= 1 && c <= capacity) ? text[c] : ' '; }
 };
 
-// The most recent change to the shape of a document (a line linked in or
-// taken out), kept so that cached line counts can follow it.
+// The most recent change to the shape of a document, kept so that cached
+// line counts can follow it: a run of lines linked in one after the other
+// (line .. last, count of them), or one line taken out.  It describes the
+// change from layout version fromVersion to the current one.
 struct LayoutChange {
   enum class Kind { kUnknown, kInserted, kRemoved } kind = Kind::kUnknown;
-  const LineRecord* line = nullptr;
-  const LineRecord* prev = nullptr;  // neighbours at the time of the change
+  const LineRecord* line = nullptr;  // the first line of the run, or the removed line
+  const LineRecord* last = nullptr;  // the last line of the run
+  const LineRecord* prev = nullptr;  // the neighbours of the run or of the removed line
   const LineRecord* next = nullptr;
+  long count = 0;
+  uint64_t fromVersion = 0;
 };
 
 class LineStore {
@@ -119,16 +124,30 @@ class LineStore {
   std::size_t liveLines() const { return liveLines_; }
 
  private:
+  struct Pool {
+    uint8_t* next = nullptr;  // the fresh part of the newest chunk
+    uint8_t* end = nullptr;
+    uint8_t* freeList = nullptr;
+    std::size_t nextChunk = 64 * 1024;
+  };
+  struct Chunk {
+    void* memory;
+    std::size_t bytes;
+  };
+  static constexpr std::size_t kHugeChunk = 2 * 1024 * 1024;
+  void* newChunk(Pool& pool);
+  uint8_t* takeSlot(Pool& pool, std::size_t size);
+  void giveSlot(Pool& pool, uint8_t* p);
   uint8_t* allocBuffer(int size);
   void freeBuffer(uint8_t* p, int size);
   LineRecord* allocRecord();
   void freeRecord(LineRecord* r);
 
   Editor& ed_;
-  // Pools: records in slabs, buffers in one free list per size (16..256).
-  std::vector<void*> chunks_;
-  LineRecord* freeRecords_ = nullptr;
-  uint8_t* freeBuffers_[16] = {};
+  // Pools: one for the records, one for the buffers of each size (16..256).
+  std::vector<Chunk> chunks_;
+  Pool records_;
+  Pool buffers_[16];
   std::size_t liveLines_ = 0;
 
   LineRecord* undeleteHead_ = nullptr;
