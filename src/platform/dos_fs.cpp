@@ -605,30 +605,29 @@ int DosFileSystem::close(int handle) {
   return 0;
 }
 
-int DosFileSystem::rename(const std::string& from, const std::string& to) {
+int DosFileSystem::renamePaths(const std::string& from, const std::string& to, std::string& a,
+                               std::string& b) const {
   std::vector<std::string> parts;
   int err = normalize(from, parts);
   if (err) return err;
-  std::string a;
   err = resolve(parts, false, a);
   if (err) return err;
-  std::string b = hostPathOf(to, err);
+  b = hostPathOf(to, err);
   if (err) return err;
   if (exists(b)) return doserr::kAccessDenied;  // DOS never renames over a file
+  return 0;
+}
+
+int DosFileSystem::rename(const std::string& from, const std::string& to) {
+  std::string a, b;
+  if (int err = renamePaths(from, to, a, b)) return err;
   if (::rename(a.c_str(), b.c_str()) != 0) return errnoToDos(errno);
   return 0;
 }
 
 int DosFileSystem::renameForBackup(const std::string& from, const std::string& to) {
-  std::vector<std::string> parts;
-  int err = normalize(from, parts);
-  if (err) return err;
-  std::string a;
-  err = resolve(parts, false, a);
-  if (err) return err;
-  std::string b = hostPathOf(to, err);
-  if (err) return err;
-  if (exists(b)) return doserr::kAccessDenied;
+  std::string a, b;
+  if (int err = renamePaths(from, to, a, b)) return err;
   struct stat lst, st;
   if (::lstat(a.c_str(), &lst) != 0) return errnoToDos(errno);
   if (::stat(a.c_str(), &st) != 0) return errnoToDos(errno);

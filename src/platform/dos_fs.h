@@ -126,6 +126,9 @@ class DosFileSystem {
   // set the last component may be missing (it then takes the lower-case form
   // of its DOS name).
   int resolve(const std::vector<std::string>& parts, bool lastMayBeNew, std::string& host) const;
+  // The host paths of a rename's old name (which must exist) and new name
+  // (which must not).
+  int renamePaths(const std::string& from, const std::string& to, std::string& a, std::string& b) const;
   // The DOS names of the entries of a host folder as (DOS name, host name),
   // in the order DOS lists them.  Aliases once given out stay with their
   // host names for the life of this object, so a name the editor holds keeps
