@@ -51,7 +51,9 @@ bool onPath(const std::string& program) {
     if (end == std::string::npos) end = path.size();
     std::string dir = path.substr(start, end - start);
     if (dir.empty()) dir = ".";
-    if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    dir += '/';
+    dir += program;
+    if (::access(dir.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
   return false;
