@@ -49,8 +49,7 @@ bool onPath(const std::string& program) {
   while (start <= path.size()) {
     std::size_t end = path.find(':', start);
     if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(start, end - start);
-    if (dir.empty()) dir = ".";
+    std::string dir = end > start ? path.substr(start, end - start) : std::string(1, '.');
     dir += '/';
     dir += program;
     if (::access(dir.c_str(), X_OK) == 0) return true;
