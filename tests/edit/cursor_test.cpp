@@ -17,18 +17,6 @@ Lines numbered(int n) {
   return text;
 }
 
-// Puts the cursor on line n (from 1, in a document shown from its first
-// line, n within the window) at column col, and redraws.
-void placeCursor(Harness& h, int n, int col) {
-  EditWindow& w = h.win();
-  w.topLine = h.line(1);
-  w.currentLine = h.line(n);
-  w.cursorRow = n;
-  w.lineInPage = n;
-  w.cursorCol = col;
-  h.editor.render.refresh();
-}
-
 // The line number (from 1) of the cursor line.
 int cursorLine(Harness& h) {
   int n = 1;
@@ -46,11 +34,6 @@ std::string pageAndLine(int page, int line) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "Pg%3d Ln%5d", page, line);
   return buf;
-}
-
-void leaveFree(Harness& h, uint64_t bytes) {
-  Heap& heap = h.platform.heap();
-  heap.setBudget(heap.used() + bytes);
 }
 
 // --- character and line -------------------------------------------------------------
@@ -76,7 +59,7 @@ TEST(CharacterMoves, LeftAndRightWithTheirBoundaries) {
     Harness h;
     h.start();
     h.load(c.text);
-    placeCursor(h, c.line, c.col);
+    h.placeCursor(c.line, c.col);
     h.press(c.key);
     EXPECT_EQ(cursorLine(h), c.toLine) << c.name;
     EXPECT_EQ(h.win().cursorCol, c.toCol) << c.name;
@@ -91,7 +74,7 @@ TEST(CharacterMoves, SidewaysScrollFollowsTheCursor) {
   std::string text;
   for (int i = 0; i < 120; ++i) text += static_cast<char>('0' + i % 10);
   h.load({text});
-  placeCursor(h, 1, 79);
+  h.placeCursor(1, 79);
   h.press(scan::kRight);
   EXPECT_EQ(h.win().firstColumn, 1);
   EXPECT_EQ(h.platform.cursorCol(), 80);
@@ -113,7 +96,7 @@ TEST(LineMoves, UpAndDownKeepTheColumnAndScroll) {
   Harness h;
   h.start();
   h.load(numbered(30));
-  placeCursor(h, 1, 50);
+  h.placeCursor(1, 50);
   h.press(scan::kUp);  // first line: nothing
   EXPECT_EQ(cursorLine(h), 1);
   for (int i = 0; i < 22; ++i) h.press(scan::kDown);
@@ -168,7 +151,7 @@ TEST(LineMoves, ScrollingMovesKeepTheNumbersWhileKeysWait) {
   Lines text = numbered(30);
   text[24] = "\x0c";  // line 25 is a page break
   h.load(text);
-  placeCursor(h, 23, 1);
+  h.placeCursor(23, 1);
   // A key waiting keeps the refresh from recounting.
   h.platform.pushKey(0, scan::kRight);
   h.editor.cursor.lineDown();
@@ -204,7 +187,7 @@ TEST(WordMoves, WordRight) {
     Harness h;
     h.start();
     h.load(c.text);
-    placeCursor(h, c.line, c.col);
+    h.placeCursor(c.line, c.col);
     h.press(scan::kCtrlRight);
     EXPECT_EQ(cursorLine(h), c.toLine) << c.name;
     EXPECT_EQ(h.win().cursorCol, c.toCol) << c.name;
@@ -227,7 +210,7 @@ TEST(WordMoves, WordLeft) {
     Harness h;
     h.start();
     h.load(c.text);
-    placeCursor(h, c.line, c.col);
+    h.placeCursor(c.line, c.col);
     h.press(scan::kCtrlLeft);
     EXPECT_EQ(cursorLine(h), c.toLine) << c.name;
     EXPECT_EQ(h.win().cursorCol, c.toCol) << c.name;
@@ -257,7 +240,7 @@ TEST(PageMoves, PageDownAndUpKeepOneLineOfOverlap) {
   Harness h;
   h.start();
   h.load(numbered(50));
-  placeCursor(h, 3, 1);
+  h.placeCursor(3, 1);
   h.press(scan::kPgDn);
   EXPECT_EQ(topLineNumber(h), 23);
   EXPECT_EQ(cursorLine(h), 25);
@@ -277,7 +260,7 @@ TEST(PageMoves, PageDownOnAShortDocumentPutsTheLastLineOnTop) {
     Harness h;
     h.start();
     h.load({"a", "b", "c", "d", "e"});
-    placeCursor(h, startLine, 1);
+    h.placeCursor(startLine, 1);
     h.ctrl('C');
     EXPECT_EQ(topLineNumber(h), 5) << startLine;
     EXPECT_EQ(cursorLine(h), 5) << startLine;
@@ -292,7 +275,7 @@ TEST(ScreenMoves, TopAndBottomOfScreen) {
   h.start();
   h.load(numbered(50));
   h.win().leftMargin = 3;
-  placeCursor(h, 10, 7);
+  h.placeCursor(10, 7);
   h.press(scan::kCtrlEnd);
   EXPECT_EQ(cursorLine(h), 23);
   EXPECT_EQ(h.win().cursorCol, 3);
@@ -312,7 +295,7 @@ TEST(FileMoves, EndAndTopOfFile) {
   Harness h;
   h.start();
   h.load(numbered(50));
-  placeCursor(h, 5, 9);
+  h.placeCursor(5, 9);
   h.press(scan::kCtrlPgDn);
   EXPECT_EQ(cursorLine(h), 50);
   EXPECT_EQ(topLineNumber(h), 28) << "the last line on the last row";
@@ -341,7 +324,7 @@ TEST(LineEnds, HomeGoesToTheLeftMarginEndAfterTheText) {
   ASSERT_EQ(h.win().leftMargin, 5);
   std::string text(100, 'x');
   h.load({text, ""});
-  placeCursor(h, 1, 100);
+  h.placeCursor(1, 100);
   ASSERT_EQ(h.win().firstColumn, 21);
   h.press(scan::kHome);
   EXPECT_EQ(h.win().cursorCol, 5);
@@ -390,7 +373,7 @@ TEST(Tab, MovesInOverwriteModeInsertsInInsertMode) {
     h.load(c.text);
     h.editor.settings.tabSize = c.tabSize;
     h.win().overwrite = c.overwrite;
-    placeCursor(h, c.line, c.col);
+    h.placeCursor(c.line, c.col);
     h.keys({9});  // the Tab key
     EXPECT_EQ(h.win().cursorCol, c.toCol) << c.name;
     EXPECT_EQ(h.currentText(), c.after) << c.name;
@@ -406,7 +389,7 @@ TEST(Tab, InsertKeepsTheBlockColumnsInStep) {
   l->blockStart = 3;
   l->blockEnd = 6;
   h.editor.block.begin = h.editor.block.end = l;
-  placeCursor(h, 1, 2);
+  h.placeCursor(1, 2);
   h.ctrl('I');
   EXPECT_EQ(h.currentText(), "a       bcdefgh");
   EXPECT_EQ(l->blockStart, 10);
@@ -435,9 +418,9 @@ TEST(Tab, FailuresChangeNothing) {
     Harness h;
     h.start();
     h.load({c.line});
-    placeCursor(h, 1, c.col);
+    h.placeCursor(1, c.col);
     h.editor.doc.textChanged = false;
-    if (c.freeBytes != Heap::kDefaultBudget) leaveFree(h, c.freeBytes);
+    if (c.freeBytes != Heap::kDefaultBudget) h.leaveFree(c.freeBytes);
     h.platform.pushKey(9);
     h.platform.pushKey(27);
     h.run();
@@ -459,7 +442,7 @@ TEST(GoTo, LineFromThePromptShowsItOnTheFirstRow) {
     Harness h;
     h.start();
     h.load(numbered(10));
-    placeCursor(h, 4, 6);
+    h.placeCursor(4, 6);
     h.platform.pushText("\x0fN" + c.number + "\r");  // ^O N, the number, Enter
     h.run();
     EXPECT_EQ(cursorLine(h), c.line) << c.number;
@@ -509,7 +492,7 @@ TEST(Scroll, OneLineBackAndForward) {
   Harness h;
   h.start();
   h.load(numbered(50));
-  placeCursor(h, 1, 1);
+  h.placeCursor(1, 1);
   Cursor& cur = h.editor.cursor;
   cur.scrollBack();  // the first line is on top: nothing
   EXPECT_EQ(topLineNumber(h), 1);
@@ -539,7 +522,7 @@ TEST(Scroll, ShowCursorLineAtBottom) {
   Harness h;
   h.start();
   h.load(numbered(50));
-  placeCursor(h, 1, 1);
+  h.placeCursor(1, 1);
   h.editor.cursor.goToLine(30);
   h.editor.cursor.showCursorLineAtBottom();
   EXPECT_EQ(topLineNumber(h), 8);

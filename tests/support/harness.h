@@ -146,6 +146,22 @@ class Harness {
     editor.status.pageNumber = 1;
     editor.render.refresh();
   }
+  // Puts the cursor on line n (from 1, in a document that fits the window,
+  // shown from its first line) at column col, and redraws.
+  void placeCursor(int n, int col) {
+    EditWindow& w = editor.win();
+    w.topLine = line(1);
+    w.currentLine = line(n);
+    w.cursorRow = n;
+    w.lineInPage = n;
+    w.cursorCol = col;
+    editor.render.refresh();
+  }
+  // Leaves exactly this many bytes of the heap budget free.
+  void leaveFree(uint64_t bytes) {
+    Heap& heap = platform.heap();
+    heap.setBudget(heap.used() + bytes);
+  }
   // Line n (from 1) of the current window's document.
   LineRecord* line(int n) {
     LineRecord* l = editor.win().topLine;

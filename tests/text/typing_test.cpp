@@ -10,23 +10,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Puts the cursor on line n (from 1, in a document that fits the window,
-// shown from its first line) at column col, and redraws.
-void placeCursor(Harness& h, int n, int col) {
-  EditWindow& w = h.win();
-  w.topLine = h.line(1);
-  w.currentLine = h.line(n);
-  w.cursorRow = n;
-  w.lineInPage = n;
-  w.cursorCol = col;
-  h.editor.render.refresh();
-}
-
-// Leaves exactly this many bytes of the heap budget free.
-void leaveFree(Harness& h, uint64_t bytes) {
-  Heap& heap = h.platform.heap();
-  heap.setBudget(heap.used() + bytes);
-}
 
 void setRightMargin(Harness& h, int n) {
   h.platform.pushKey(0, scan::kAltR);
@@ -60,7 +43,7 @@ TEST(TypeCharacter, InsertAndOverwriteMode) {
     h.start();
     h.load({c.line});
     h.win().overwrite = c.overwrite;
-    placeCursor(h, 1, c.col);
+    h.placeCursor(1, c.col);
     h.type(c.keys);
     EXPECT_EQ(h.lines(), Lines{c.after}) << c.name;
     EXPECT_EQ(h.win().cursorCol, c.cursorCol) << c.name;
@@ -77,12 +60,12 @@ TEST(TypeCharacter, IgnoredAtColumn256AndOnPageBreakLines) {
   Harness h;
   h.start();
   h.load({"abc", "\x0c", "def"});
-  placeCursor(h, 1, 256);
+  h.placeCursor(1, 256);
   h.type("x");
   EXPECT_EQ(h.win().cursorCol, 256);
-  placeCursor(h, 2, 1);
+  h.placeCursor(2, 1);
   h.type("x");
-  placeCursor(h, 2, 2);
+  h.placeCursor(2, 2);
   h.type("y");
   EXPECT_EQ(h.lines(), (Lines{"abc", "\x0c", "def"}));
   EXPECT_EQ(h.win().cursorCol, 2);
@@ -128,7 +111,7 @@ TEST(TypeCharacter, BlockColumnsFollowTheText) {
     l->blockEnd = static_cast<uint8_t>(c.end);
     h.editor.block.begin = h.editor.block.end = l;
     h.win().overwrite = c.overwrite;
-    placeCursor(h, 1, c.col);
+    h.placeCursor(1, c.col);
     h.type("x");
     EXPECT_EQ(l->blockStart, c.newStart) << c.name;
     EXPECT_EQ(l->blockEnd, c.newEnd) << c.name;
@@ -149,7 +132,7 @@ TEST(TypeCharacter, BlockEndingAtTheBufferEndStaysThere) {
     l->blockEnd = 15;
     h.editor.block.begin = h.editor.block.end = l;
     h.win().overwrite = overwrite;
-    placeCursor(h, 1, overwrite ? 15 : 3);
+    h.placeCursor(1, overwrite ? 15 : 3);
     h.type("x");
     EXPECT_EQ(l->capacity, 31) << overwrite;
     EXPECT_EQ(l->blockEnd, 31) << overwrite;
@@ -166,7 +149,7 @@ TEST(TypeCharacter, FullLineReportsLineTooLong) {
     std::string full(255, 'a');
     full[9] = 'b';
     h.load({full});
-    placeCursor(h, 1, col);
+    h.placeCursor(1, col);
     h.platform.pushText("x");
     std::string shown;
     h.platform.pushAction([&] { shown = h.row(1); });
@@ -186,7 +169,7 @@ TEST(TypeCharacter, OverwriteOnAFullLineReplaces) {
   h.load({full});
   h.win().overwrite = true;
   h.win().wordWrap = false;
-  placeCursor(h, 1, 255);
+  h.placeCursor(1, 255);
   h.type("z");
   full[254] = 'z';
   EXPECT_EQ(h.lines(), Lines{full});
@@ -221,9 +204,9 @@ TEST(Typing, NoMemoryLeavesTheTextAsItWas) {
     h.start();
     h.load(c.text);
     h.win().overwrite = c.overwrite;
-    placeCursor(h, c.line, c.col);
+    h.placeCursor(c.line, c.col);
     const std::size_t live = h.editor.lines.liveLines();
-    leaveFree(h, c.freeBytes);
+    h.leaveFree(c.freeBytes);
     h.platform.pushText(c.keys);
     std::string shown;
     h.platform.pushAction([&] { shown = h.row(1); });
@@ -244,7 +227,7 @@ TEST(WordWrap, NoMemoryForTheNewLineKeepsTheWordOnItsLine) {
   h.type("aaaa bbbb cccc dddd eeee ffff gggg hhhh ");
   ASSERT_EQ(h.lines().size(), 2u);
   // The letter fits in the line's buffer; the new line for the wrap does not.
-  leaveFree(h, 4100);
+  h.leaveFree(4100);
   h.platform.pushText("j");
   std::string shown;
   h.platform.pushAction([&] { shown = h.row(1); });
@@ -450,7 +433,7 @@ TEST(NewLine, InsertModeSplitsTheLine) {
     h.start();
     h.load({c.line});
     h.win().autoIndent = c.autoIndent;
-    placeCursor(h, 1, c.col);
+    h.placeCursor(1, c.col);
     h.type("\r");
     EXPECT_EQ(h.lines(), c.after) << c.name;
     EXPECT_EQ(h.win().currentLine, h.line(2)) << c.name;
@@ -468,7 +451,7 @@ TEST(NewLine, LeftMarginPlacesTheNewLine) {
   h.load({"abc def"});
   h.win().autoIndent = false;
   h.win().leftMargin = 5;
-  placeCursor(h, 1, 5);
+  h.placeCursor(1, 5);
   h.type("\r");
   EXPECT_EQ(h.lines(), (Lines{"abc", "    def"}));
   EXPECT_EQ(h.win().cursorCol, 5);
@@ -493,7 +476,7 @@ TEST(NewLine, OverwriteModeMovesDownAndAddsALineOnlyAtTheEnd) {
     h.load({"  one", "two"});
     h.win().overwrite = true;
     h.win().autoIndent = c.autoIndent;
-    placeCursor(h, c.line, 4);
+    h.placeCursor(c.line, 4);
     h.type("\r");
     EXPECT_EQ(h.lines(), c.after) << c.name;
     EXPECT_EQ(h.win().currentLine, h.line(c.line + 1)) << c.name;
@@ -511,7 +494,7 @@ TEST(NewLine, SplitCarriesTheBlockColumns) {
   l->blockStart = 3;
   l->blockEnd = 8;
   h.editor.block.begin = h.editor.block.end = l;
-  placeCursor(h, 1, 5);
+  h.placeCursor(1, 5);
   h.type("\r");
   ASSERT_EQ(h.lines(), (Lines{"abcd", "efghij"}));
   LineRecord* n = h.line(2);
@@ -539,7 +522,7 @@ TEST(NewLine, BlockAfterTheCursorMovesWhole) {
   l->blockEnd = 8;
   h.editor.block.begin = h.editor.block.end = l;
   h.win().autoIndent = false;
-  placeCursor(h, 1, 4);
+  h.placeCursor(1, 4);
   h.type("\r");
   LineRecord* n = h.line(2);
   EXPECT_EQ(h.editor.block.begin, n);
@@ -560,7 +543,7 @@ TEST(NewLine, RefusesToPushTextBeyondColumn255) {
   h.load({longLine});
   h.win().autoIndent = false;
   h.win().leftMargin = 10;
-  placeCursor(h, 1, 2);
+  h.placeCursor(1, 2);
   h.platform.pushText("\r");
   h.platform.pushKey(27);
   h.run();
@@ -594,7 +577,7 @@ TEST(PageBreak, MidLineLeavesThreeLinesAndCountsAPage) {
   h.start();
   h.load({"first", "abcdef"});
   h.win().autoIndent = false;
-  placeCursor(h, 2, 4);
+  h.placeCursor(2, 4);
   h.ctrl('J');
   EXPECT_EQ(h.lines(), (Lines{"first", "abc", "\x0c", "def"}));
   EXPECT_EQ(h.text(5, 1, 79), std::string(79, '-'));
@@ -611,7 +594,7 @@ TEST(PageBreak, AtColumnOneWithAutoIndent) {
   Harness h;
   h.start();
   h.load({"one", "two", "three"});
-  placeCursor(h, 2, 1);
+  h.placeCursor(2, 1);
   h.ctrl('J');
   EXPECT_EQ(h.lines(), (Lines{"one", "\x0c", "two", "three"}));
   EXPECT_EQ(h.win().currentLine, h.line(3));
