@@ -274,11 +274,17 @@ std::size_t KeyDecoder::decodeCsi(bool flush) {
       return i;
     }
   }
+  return unfinished(n, flush);
+}
+
+std::size_t KeyDecoder::unfinished(std::size_t n, bool flush) {
+  // Too long to be a key: drop it, and the rest of it as it comes.
   if (n >= kMaxSequence) {
     unknown();
     skipping_ = true;
     return n;
   }
+  // Wait for more bytes, unless the pause says none are coming.
   if (!flush) return 0;
   unknown();
   return n;
@@ -335,14 +341,7 @@ std::size_t KeyDecoder::decodeSs3(bool flush) {
       return i;
     }
   }
-  if (n >= kMaxSequence) {
-    unknown();
-    skipping_ = true;
-    return n;
-  }
-  if (!flush) return 0;
-  unknown();
-  return n;
+  return unfinished(n, flush);
 }
 
 void KeyDecoder::finishCsi(char prefix, const std::string& params, const std::string& inter, char final) {

@@ -71,6 +71,8 @@ class KeyDecoder {
   std::size_t decode(bool flush);
   std::size_t decodeCsi(bool flush);
   std::size_t decodeSs3(bool flush);
+  // The end of a sequence that has not ended yet: the bytes it consumes.
+  std::size_t unfinished(std::size_t n, bool flush);
   std::size_t decodeUtf8(bool flush);
   void finishCsi(char prefix, const std::string& params, const std::string& intermediates, char final);
   void drain(bool flush);

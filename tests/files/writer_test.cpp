@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace brimol::test {
@@ -20,26 +21,6 @@ std::set<std::string> hostNames(const std::string& dir) {
   for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
   return out;
 }
-
-// Makes every write past `bytes` in a file fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    struct rlimit l = saved_;
-    l.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_);
-  }
-
- private:
-  struct rlimit saved_ {};
-  void (*old_)(int) = nullptr;
-};
 
 // Presses an extended key and types the keys that answer its dialogs (keys
 // typed ahead of a report are thrown away with the queue: the report reads

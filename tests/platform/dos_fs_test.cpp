@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace brimol::test {
@@ -297,26 +298,6 @@ TEST_F(DosFs, TheOldFileStaysWholeUntilTheNewOneIsComplete) {
   EXPECT_EQ(get("doc.txt"), "new");
   EXPECT_EQ(hostNames(), (std::set<std::string>{"doc.txt"}));
 }
-
-// Makes every write past `bytes` in a file fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    struct rlimit l = saved_;
-    l.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &l);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_);
-  }
-
- private:
-  struct rlimit saved_ {};
-  void (*old_)(int) = nullptr;
-};
 
 TEST_F(DosFs, AShortWriteFailsTheFileAndKeepsTheOldOne) {
   put("doc.txt", "the old text");
