@@ -138,13 +138,15 @@ void Dispatcher::insertPageBreak() {
   // would only move down and the form feed would overwrite a character.
   bool overwrite = w.overwrite;
   w.overwrite = false;
+  // A step that fails has been reported; the steps after it are not taken.
+  bool done = true;
   if (w.cursorCol != 1) {
-    ed_.typing.newLine();
-    w.cursorCol = 1;
+    done = ed_.typing.newLine();
+    if (done) w.cursorCol = 1;
   }
-  ed_.typing.typeCharacter(12);
-  ed_.typing.newLine();
+  done = done && ed_.typing.typeCharacter(12) && ed_.typing.newLine();
   w.overwrite = overwrite;
+  if (!done) return;
   ed_.cursor.startOfLine();
   ++ed_.status.pageNumber;
 }

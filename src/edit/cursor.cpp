@@ -411,10 +411,13 @@ bool Cursor::insertTabBlanks(EditWindow& w, int g, int t, bool blockEndAtBufferE
     return false;
   }
   ed_.doc.setChanged();
+  const bool wasBreak = l->isPageBreak();
   const int cap = l->capacity;
   const int moveEnd = std::min(e, cap - s);  // only blanks lie beyond it
   if (moveEnd >= col) std::memmove(l->text + g, l->text + col, static_cast<std::size_t>(moveEnd - col + 1));
   std::memset(l->text + col, ' ', static_cast<std::size_t>(s));
+  // Blanks in front of a page break's form feed end the break.
+  if (wasBreak != l->isPageBreak()) ed_.lines.layoutChanged();
 
   if (l->blockStart > col && l->blockStart + s < cap) l->blockStart = clampColumn(l->blockStart + s);
   if (t > 0) {

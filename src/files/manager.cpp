@@ -391,11 +391,11 @@ void FileManager::renameFile() {
   prompts.loadCharSet(CharSet::kFileName);
   video.writeStringAt("Old file name:", 8, 12, label);
   std::string from = cut66(prompts.inputLine(28, 8, 40, renameName, true));
+  if (!isEscape(from)) renameName = from;
   if (isEscape(from) || from.empty()) {
     video.removeBox(10, 7, 64, 5);
     return;
   }
-  renameName = from;
   video.writeStringAt("New file name:", 9, 12, label);
   std::string to = cut66(prompts.inputLine(28, 9, 40, from, true));
   if (isEscape(to) || to.empty()) {
@@ -428,11 +428,11 @@ void FileManager::deleteFile() {
   prompts.loadCharSet(CharSet::kFileName);
   video.writeStringAt("File to delete:", 10, 12, label);
   std::string name = cut66(prompts.inputLine(29, 10, 40, deleteName, true));
+  if (!isEscape(name)) deleteName = name;
   if (isEscape(name) || name.empty()) {
     video.removeBox(10, 9, 64, 4);
     return;
   }
-  deleteName = name;
   video.writeStringAt("Are you sure (Y/N): ", 11, 12, label);
   if (readYesNo(false) == 'Y') {
     int err = ed_.platform.dos().remove(name);

@@ -197,7 +197,8 @@ bool DocumentWriter::writeBlockTo(const std::string& name) {
   int from = begin->blockStart > 0 ? begin->blockStart : 1;
   int to = begin->blockEnd < begin->capacity ? begin->blockEnd : begin->capacity;
   if (to >= from) std::memcpy(head->text + 1, begin->text + from, static_cast<std::size_t>(to - from + 1));
-  head->text[0] = begin->text[0];
+  // The cut parts are new lines and so end hard, whatever the kind of the
+  // line they come from.
   Chain chain;
   chain.first = head;
   LineRecord* tail = nullptr;
@@ -211,7 +212,6 @@ bool DocumentWriter::writeBlockTo(const std::string& name) {
       }
       int n = end->blockEnd < end->capacity ? end->blockEnd : end->capacity;
       std::memcpy(tail->text + 1, end->text + 1, static_cast<std::size_t>(n));
-      tail->text[0] = end->text[0];
     }
     chain.tail = tail;
     if (begin->next == end) {

@@ -91,15 +91,15 @@ void StatusLine::drawRuler(int tabSize) {
   uint8_t r[80];
   std::memset(r, 196, sizeof r);
   if (ed_.settings.rulerMarks) {
-    int lCol = 0, rCol = 81;
+    int lCol = 0;
     if (w.leftMargin >= w.firstColumn) {
       lCol = w.leftMargin - w.firstColumn + 1;
       if (lCol <= 80) r[lCol - 1] = 'L';
     }
-    if (w.rightMargin >= w.firstColumn && w.rightMargin - w.firstColumn + 1 <= 80) {
-      rCol = w.rightMargin - w.firstColumn + 1;
-      r[rCol - 1] = 'R';
-    }
+    // The right margin's screen column, also when it is off the screen: tab
+    // stops show only left of it.
+    int rCol = w.rightMargin - w.firstColumn + 1;
+    if (w.rightMargin >= w.firstColumn && rCol <= 80) r[rCol - 1] = 'R';
     if (tabSize > 0) {
       for (long col = 1 + tabSize;; col += tabSize) {
         long sc = col - w.firstColumn + 1;

@@ -314,9 +314,11 @@ void LineStore::removeLine(LineRecord* l) {
         w->currentLine = l->next;
       }
     } else {
+      // The line is already out of the list, so it lay between the top line
+      // and the cursor line when the line that preceded it is on that stretch.
       bool between = false;
-      for (LineRecord* p = w->topLine; p && p != w->currentLine; p = p->next) {
-        if (p == l) {
+      for (LineRecord* p = w->topLine; l->prev && p && p != w->currentLine; p = p->next) {
+        if (p == l->prev) {
           between = true;
           break;
         }

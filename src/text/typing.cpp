@@ -17,14 +17,14 @@ uint8_t clampColumn(int v) { return static_cast<uint8_t>(std::clamp(v, 0, kMaxCo
 
 // --- Type character ------------------------------------------------------------
 
-void Typing::typeCharacter(uint8_t ch) {
+bool Typing::typeCharacter(uint8_t ch) {
   EditWindow& w = ed_.win();
   LineRecord* c = w.currentLine;
   LineStore& ls = ed_.lines;
   // Column 256 and page-break lines take no characters.
   if (w.cursorCol >= 256 || c->isPageBreak()) {
     ls.recomputeCursorRows();
-    return;
+    return true;
   }
   const bool blockEndAtBufferEnd = c->blockEnd == c->capacity;
   ed_.doc.setChanged();
@@ -37,17 +37,17 @@ void Typing::typeCharacter(uint8_t ch) {
     // replace it.
     if (c->capacity == kMaxColumn && c->text[kMaxColumn] != ' ') {
       ed_.messages.reportFresh(msg::kLineTooLong);
-      return;
+      return false;
     }
     if (c->capacity < col + 1) {
       if (!ls.fitLineBuffer(c, col + 1)) {
         ed_.messages.reportFresh(msg::kNoMemory);
-        return;
+        return false;
       }
     } else if (c->text[c->capacity] != ' ') {
       if (!ls.fitLineBuffer(c, c->capacity + 1)) {
         ed_.messages.reportFresh(msg::kNoMemory);
-        return;
+        return false;
       }
     }
     if (col < kMaxColumn)
@@ -60,7 +60,7 @@ void Typing::typeCharacter(uint8_t ch) {
   } else {
     if (col + 1 > c->capacity && !ls.fitLineBuffer(c, col + 1)) {
       ed_.messages.reportFresh(msg::kNoMemory);
-      return;
+      return false;
     }
     if (blockEndAtBufferEnd) c->blockEnd = clampColumn(c->capacity);
   }
@@ -86,6 +86,7 @@ void Typing::typeCharacter(uint8_t ch) {
     if (w.cursorCol > w.rightMargin + 1 + k) wordWrap(k);
   }
   ls.recomputeCursorRows();
+  return true;
 }
 
 // --- Word wrap ---------------------------------------------------------------------
@@ -121,11 +122,12 @@ void Typing::wordWrap(int k) {
 
 // --- New line --------------------------------------------------------------------------
 
-void Typing::newLine() {
+bool Typing::newLine() {
   EditWindow& w = ed_.win();
   bool done = w.overwrite ? moveToNextLine() : splitLine();
   ed_.lines.recomputeCursorRows();
   if (done) ed_.render.refresh();
+  return done;
 }
 
 bool Typing::splitLine() {

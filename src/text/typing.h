@@ -14,8 +14,10 @@ class Typing {
  public:
   explicit Typing(Editor& ed) : ed_(ed) {}
 
-  void typeCharacter(uint8_t c);
-  void newLine();
+  // Both return false when they refused and reported why; a character
+  // ignored at column 256 or on a page-break line is no failure.
+  bool typeCharacter(uint8_t c);
+  bool newLine();
   void wordWrap(int k);
   void justifyLine(LineRecord* line, bool on, int k);
 

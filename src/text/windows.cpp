@@ -6,6 +6,23 @@
 
 namespace brimol {
 
+namespace {
+
+// Two windows split while the screen showed 43 or 50 rows do not fit 25 rows
+// by moving their border back by the rows the screen lost: the lower window
+// would lie partly below the screen.  Such a split is laid out anew, the
+// lower window keeping as many text rows as it had (at most 21, so that the
+// upper one keeps one).
+void splitRowsFor25(int& upperLast, int& lowerRuler, int& lowerLast, int lowerRows) {
+  if (upperLast >= 3 && lowerRuler == upperLast + 1 && lowerRuler <= 24 && lowerLast == 25) return;
+  int rows = std::clamp(lowerRows, 1, 21);
+  lowerLast = 25;
+  lowerRuler = 25 - rows;
+  upperLast = lowerRuler - 1;
+}
+
+}  // namespace
+
 Windows::Windows(Editor& ed) : ed_(ed) { reset(); }
 
 void Windows::reset() {
@@ -270,14 +287,18 @@ int Windows::toggleTallMode() {
     v.setScreenMode(false);
     if (w2) {
       if (zoomed) {
+        int rows2 = savedRows[3] - savedRows[2];
         savedRows[1] -= a;
         savedRows[2] -= a;
         savedRows[3] -= b;
+        splitRowsFor25(savedRows[1], savedRows[2], savedRows[3], rows2);
         w1->lastRow = w2->lastRow = 25;
       } else {
+        int rows2 = w2->textRows();
         w1->lastRow -= a;
         w2->rulerRow -= a;
         w2->lastRow = 25;
+        splitRowsFor25(w1->lastRow, w2->rulerRow, w2->lastRow, rows2);
       }
       ed_.lines.recomputeCursorRows();
     } else {

@@ -370,3 +370,66 @@ TEST(Quit, AFailedSaveReturnsToEditing) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+
+
+// The parts of the first and last lines that Write block writes are lines of
+// their own, ended with CR LF whatever the kind of the line they came from;
+// whole lines between keep their soft ends when "Format WS" is on.
+TEST(WriteBlock, CutLinesEndWithCRLFEvenWhenTheirLineIsSoft) {
+  struct Case {
+    const char* what;
+    int beginLine, b, endLine, e;
+    std::string bytes;
+  } cases[] = {
+      {"within one soft line", 1, 5, 1, 7, "two\r\n"},
+      {"over three soft lines", 1, 5, 3, 2, "two\r\nthree\x8D\nfo\r\n"},
+      {"adjacent soft lines", 2, 2, 3, 3, "hree\r\nfou\r\n"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.writeFile("doc.txt", "one two\x8D\nthree\x8D\nfour\x8D\nend\r\n");
+    h.start("C:\\DOC.TXT");
+    h.editor.settings.formatWS = true;
+    markBlock(h, c.beginLine, c.b, c.endLine, c.e);
+    h.type("\x0Bwblock.txt\r");
+    EXPECT_EQ(h.readFile("block.txt"), c.bytes) << c.what;
+    // The document itself is unchanged and still saves with its soft ends.
+    ASSERT_TRUE(h.editor.writer.writeLines("C:\\SAME.TXT", h.line(1))) << c.what;
+    EXPECT_EQ(h.readFile("same.txt"), "one two\x8D\nthree\x8D\nfour\x8D\nend\r\n") << c.what;
+  }
+}
+
+// Rename and Delete remember what the field held when Enter was pressed,
+// also an emptied field (Esc keeps the name as it was).
+TEST(FileDialogs, AnEmptiedFieldIsRememberedAsEmpty) {
+  Harness h;
+  h.writeFile("a.txt", "a");
+  h.start();
+  const std::string erase(5, '\b');
+  h.editor.files.renameName = "A.TXT";
+  h.platform.pushText("\x1B");
+  h.editor.files.renameFile();
+  EXPECT_EQ(h.editor.files.renameName, "A.TXT");
+  h.platform.pushText(erase + "\r");
+  h.editor.files.renameFile();
+  EXPECT_EQ(h.editor.files.renameName, "");
+
+  h.editor.files.deleteName = "A.TXT";
+  h.platform.pushText("\x1B");
+  h.editor.files.deleteFile();
+  EXPECT_EQ(h.editor.files.deleteName, "A.TXT");
+  h.platform.pushText(erase + "\r");
+  h.editor.files.deleteFile();
+  EXPECT_EQ(h.editor.files.deleteName, "");
+  EXPECT_TRUE(fs::exists(h.hostPath("a.txt")));
+  // Each dialog's box is gone again.
+  EXPECT_EQ(h.text(10, 10, 73), std::string(64, ' '));
+  EXPECT_EQ(h.platform.beeps(), 0);
+}
+
+}  // namespace
+}  // namespace brimol::test

@@ -249,3 +249,64 @@ TEST(LineStore, RecomputeCursorRowsScrollsTopLineToFit) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+// Removing a line that lies on screen between a window's top line and its
+// cursor line keeps the cursor on the same screen row: the cursor moves on
+// to the next line, or, on the last line of the document, one row up.
+TEST(LineStore, RemovingALineAboveTheCursorKeepsTheCursorRow) {
+  struct Case {
+    int lines;          // document size
+    int cursorLine;     // line of the cursor
+    int expectRow;      // cursor row afterwards
+    std::string shown;  // text on the cursor's screen row afterwards
+  };
+  for (const Case& c : {Case{6, 4, 4, "line 5"}, Case{4, 4, 3, "line 4"}}) {
+    Harness h;
+    h.start();
+    std::vector<std::string> text;
+    for (int i = 1; i <= c.lines; ++i) text.push_back("line " + std::to_string(i));
+    h.load(text);
+    h.placeCursor(c.cursorLine, 1);
+    LineRecord* gone = h.line(2);
+    h.editor.lines.unlink(gone);
+    h.editor.lines.removeLine(gone);
+    h.editor.render.refresh();
+    EditWindow& w = h.win();
+    EXPECT_EQ(w.cursorRow, c.expectRow) << c.lines << " lines";
+    EXPECT_EQ(h.currentText(), c.shown) << c.lines << " lines";
+    // The row the cursor stands on shows the cursor's line.
+    EXPECT_EQ(h.platform.cursorRow(), w.rulerRow + c.expectRow);
+    EXPECT_EQ(h.text(w.rulerRow + c.expectRow, 1, 6), c.shown);
+  }
+}
+
+// Tab stops show only left of the right margin, so a ruler scrolled
+// sideways past the right margin shows none, as the unscrolled ruler shows
+// none beyond its "R".
+TEST(Status, NoTabStopsBeyondTheRightMargin) {
+  struct Case {
+    int firstColumn;
+    int rColumn;  // screen column of "R", 0 when it is off the screen
+    std::vector<int> stops;
+  };
+  for (const Case& c : {Case{11, 20, {7, 15}}, Case{76, 0, {}}, Case{100, 0, {}}}) {
+    Harness h;
+    h.start();
+    EditWindow& w = h.win();
+    w.leftMargin = 5;
+    w.rightMargin = 30;
+    w.firstColumn = c.firstColumn;
+    h.editor.status.drawRuler(8);
+    std::string r = h.row(2);
+    std::string want(80, static_cast<char>(196));
+    if (c.rColumn) want[static_cast<std::size_t>(c.rColumn - 1)] = 'R';
+    for (int s : c.stops) want[static_cast<std::size_t>(s - 1)] = static_cast<char>(194);
+    EXPECT_EQ(r, want) << "first column " << c.firstColumn;
+  }
+}
+
+}  // namespace
+}  // namespace brimol::test

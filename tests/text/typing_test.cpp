@@ -625,3 +625,91 @@ TEST(PageBreak, OverwriteModeInsertsTooAndKeepsTheMode) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// --- The page break of ^J when a step of it fails ------------------------------------
+
+// A step of ^J that fails is reported once and ends the command: the steps
+// after it do not run, so the text is not split or marked any further and no
+// second report follows.
+TEST(PageBreakFailure, AFailedStepEndsTheCommand) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int col;
+    uint64_t freeBytes;  // 0: no limit
+    int message;
+  };
+  const Case cases[] = {
+      // A new line needs more than 16 + 4128 bytes free.
+      {"Enter cannot allocate the new line", "abcdef", 4, 4144, 35},
+      // Column 1 of a line whose last position is taken: the form feed
+      // cannot be inserted.
+      {"the form feed does not fit the full line", std::string(255, 'x'), 1, 0, 41},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.start();
+    h.load({"first", c.line, "last"});
+    h.win().autoIndent = false;
+    h.placeCursor(2, c.col);
+    if (c.freeBytes) h.leaveFree(c.freeBytes);
+    const int beeps = h.platform.beeps();
+    std::string shown;
+    h.platform.pushKey(10);  // ^J
+    h.platform.pushAction([&] { shown = h.row(1); });
+    h.platform.pushKey(27);  // the report's Esc
+    EXPECT_NO_THROW(h.run()) << c.name << ": a second report waits for a key";
+    EXPECT_EQ(h.platform.beeps() - beeps, 1) << c.name;
+    EXPECT_EQ(h.editor.messages.lastReported, c.message) << c.name;
+    EXPECT_NE(shown.find(" - Press ESC"), std::string::npos) << c.name;
+    EXPECT_EQ(h.lines(), (Lines{"first", c.line, "last"})) << c.name;
+    EXPECT_EQ(h.win().currentLine, h.line(2)) << c.name;
+    EXPECT_EQ(h.win().cursorCol, c.col) << c.name;
+    EXPECT_EQ(h.text(1, 60, 80), "Pg  1 Ln    2 Col" + std::string(4 - std::to_string(c.col).size(), ' ') +
+                                     std::to_string(c.col))
+        << c.name;
+  }
+}
+
+// --- Tab on a page-break line -------------------------------------------------------
+
+// Blanks inserted in front of the form feed of a page-break line move it off
+// column 1: the line stops being a page break, and the page and line numbers
+// count it as an ordinary line, also when the keys were typed ahead and the
+// count was last made below that line.
+TEST(TabOnAPageBreak, BlanksBeforeTheFormFeedEndTheBreak) {
+  struct Case {
+    const char* name;
+    int tabSize;
+    int toCol;
+  };
+  const Case cases[] = {
+      {"tab size 8", 8, 9},
+      {"tab size 0: under the next word above", 0, 4},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.start();
+    h.load({"ab cd", "\x0c", "ef", "gh"});
+    h.editor.settings.tabSize = c.tabSize;
+    h.placeCursor(3, 1);
+    ASSERT_EQ(h.text(1, 60, 72), "Pg  2 Ln    1") << c.name;
+    // Up, Tab, Down, Down, all waiting at once.
+    h.platform.pushExtended(scan::kUp);
+    h.platform.pushKey(9);
+    h.platform.pushExtended(scan::kDown);
+    h.platform.pushExtended(scan::kDown);
+    h.run();
+    EXPECT_EQ(h.lines(), (Lines{"ab cd", std::string(c.toCol - 1, ' ') + "\x0c", "ef", "gh"})) << c.name;
+    EXPECT_EQ(h.win().currentLine, h.line(4)) << c.name;
+    EXPECT_EQ(h.text(1, 60, 72), "Pg  1 Ln    4") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace brimol::test

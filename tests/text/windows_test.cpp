@@ -222,3 +222,35 @@ TEST(Windows, StartedInTallModeKeepsItWhenTheSettingAsksForIt) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+TEST(Windows, SplitMadeAtFiftyRowsStillFitsTwentyFive) {
+  for (bool zoom : {false, true}) {
+    Harness h;
+    h.start();
+    h.press(scan::kAltE);  // 50 rows
+    openSecond(h, 10);
+    Windows& ws = h.editor.windows;
+    ASSERT_EQ(ws.first->next->rulerRow, 40);
+    if (zoom) h.press(scan::kAltZ);
+    h.press(scan::kAltE);  // back to 25
+    if (zoom) h.press(scan::kAltZ);
+    EditWindow* w1 = ws.first;
+    EditWindow* w2 = w1->next;
+    EXPECT_EQ(w1->rulerRow, 2) << zoom;
+    EXPECT_EQ(w1->lastRow, 14) << zoom;
+    EXPECT_EQ(w2->rulerRow, 15) << zoom;
+    EXPECT_EQ(w2->lastRow, 25) << zoom;
+    EXPECT_GE(w2->cursorRow, 1);
+    EXPECT_LE(w2->cursorRow, w2->textRows());
+    EXPECT_EQ(h.ch(15, 1), 'L');
+    // Typing goes on in the lower window without leaving the screen.
+    h.type("one\rtwo\r");
+    EXPECT_EQ(h.platform.cursorRow(), 15 + 3);
+  }
+}
+
+}  // namespace
+}  // namespace brimol::test
