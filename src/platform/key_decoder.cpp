@@ -36,6 +36,24 @@ KeyScans functionKey(int n) {  // F1..F10
                   static_cast<uint8_t>(0x68 + i)};
 }
 
+// The keys whose sequences end in a letter (Esc [ A, Esc O P ...).
+bool letterKey(char c, KeyScans& k) {
+  switch (c) {
+    case 'A': k = kUp; return true;
+    case 'B': k = kDown; return true;
+    case 'C': k = kRight; return true;
+    case 'D': k = kLeft; return true;
+    case 'H': k = kHome; return true;
+    case 'F': k = kEnd; return true;
+    case 'E': k = kCentre; return true;
+    case 'P': k = functionKey(1); return true;
+    case 'Q': k = functionKey(2); return true;
+    case 'R': k = functionKey(3); return true;
+    case 'S': k = functionKey(4); return true;
+    default: return false;
+  }
+}
+
 // The xterm modifier parameter is 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).  The
 // PC has one code per key and modifier, so Ctrl wins over Alt over Shift.
 uint8_t withModifier(const KeyScans& k, int mod) {
@@ -307,22 +325,7 @@ std::size_t KeyDecoder::decodeSs3(bool flush) {
       // Some terminals put the modifier alone after Esc O ("Esc O 5 A").
       int mod = p.size() >= 2 ? p[1] : (p.size() == 1 ? p[0] : 1);
       KeyScans k{};
-      bool found = true;
-      switch (c) {
-        case 'A': k = kUp; break;
-        case 'B': k = kDown; break;
-        case 'C': k = kRight; break;
-        case 'D': k = kLeft; break;
-        case 'H': k = kHome; break;
-        case 'F': k = kEnd; break;
-        case 'E': k = kCentre; break;
-        case 'P': k = functionKey(1); break;
-        case 'Q': k = functionKey(2); break;
-        case 'R': k = functionKey(3); break;
-        case 'S': k = functionKey(4); break;
-        default: found = false;
-      }
-      if (found) {
+      if (letterKey(static_cast<char>(c), k)) {
         key(0, withModifier(k, mod));
       } else if (c == 'M') {
         key('\r', 0);  // keypad Enter in application mode
@@ -399,22 +402,13 @@ void KeyDecoder::finishCsi(char prefix, const std::string& params, const std::st
   // Letter forms: Esc [ A or Esc [ 1 ; 5 A (a lone parameter above 1 is
   // taken as the modifier, as some terminals send it).
   if (p.size() == 1 && first > 1) mod = first;
-  switch (final) {
-    case 'A': k = kUp; break;
-    case 'B': k = kDown; break;
-    case 'C': k = kRight; break;
-    case 'D': k = kLeft; break;
-    case 'H': k = kHome; break;
-    case 'F': k = kEnd; break;
-    case 'E': k = kCentre; break;
-    case 'P': k = functionKey(1); break;
-    case 'Q': k = functionKey(2); break;
-    case 'R': k = functionKey(3); break;
-    case 'S': k = functionKey(4); break;
-    case 'Z':
-      key(0, 0x0F);  // Shift-Tab
-      return;
-    default: unknown(); return;
+  if (final == 'Z') {
+    key(0, 0x0F);  // Shift-Tab
+    return;
+  }
+  if (!letterKey(final, k)) {
+    unknown();
+    return;
   }
   key(0, withModifier(k, mod));
 }
