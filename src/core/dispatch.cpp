@@ -122,6 +122,11 @@ void Dispatcher::prefixN(uint8_t c) {
     case ctl('D'): ed_.files.directoryList(true); break;
     case ctl('E'): ed_.cursor.topOfScreen(); break;
     case ctl('F'): ed_.cursor.bottomOfScreen(); break;
+    case ctl('G'):
+      ed_.menu.openAtHelp = true;
+      ed_.menuBar.run();
+      break;
+    case ctl('H'): ed_.menuBar.run(); break;
     case ctl('J'): ed_.toggles.toggleJustify(); break;
     case ctl('L'): ed_.writer.saveAs(); break;
     case ctl('Q'):

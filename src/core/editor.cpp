@@ -22,6 +22,8 @@ Editor::Editor(Platform& p)
       reader(*this),
       writer(*this),
       files(*this),
+      help(*this),
+      menuBar(*this),
       prompts(*this),
       toggles(*this),
       print(*this) {

@@ -12,6 +12,7 @@
 #include "edit/format.h"
 #include "edit/markers.h"
 #include "files/document.h"
+#include "files/help.h"
 #include "files/manager.h"
 #include "files/reader.h"
 #include "files/writer.h"
@@ -26,6 +27,7 @@
 #include "text/typing.h"
 #include "text/windows.h"
 #include "ui/menu_texts.h"
+#include "ui/menus.h"
 #include "ui/prompts.h"
 #include "ui/toggles.h"
 
@@ -68,10 +70,12 @@ class Editor {
   DocumentReader reader;
   DocumentWriter writer;
   FileManager files;
+  HelpPages help;
 
   // Menus and dialogs.
   MenuTexts menuTexts;
   MenuState menu;
+  MenuBar menuBar;
   Prompts prompts;
   Toggles toggles;
 

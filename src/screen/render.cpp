@@ -29,6 +29,9 @@ void Renderer::keepCursorVisible() {
 
 void Renderer::drawWindow(EditWindow& w) {
   if (!ed_.keys.redrawEnabled) return;
+  // The windows are not drawn over the menu while it is on screen: the
+  // menu draws every window when it closes.
+  if (ed_.menu.active) return;
   Platform& p = ed_.platform;
   const Settings& s = ed_.settings;
   if (ed_.app.mousePresent) p.mouseHide();

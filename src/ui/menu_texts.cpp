@@ -2,7 +2,16 @@
 
 #include <cstdio>
 
+#include "macro/macros.h"
+
 namespace brimol {
+
+namespace {
+
+// The text after the digit of an undefined macro's item.
+const char* const kUndefinedMacro = "     (Not defined)        ";
+
+}  // namespace
 
 void MenuTexts::reset() {
   barNames = {"  File", "   Print", "   Windows", "   Defaults", "   Search", "   Go to", "   Block", "   Macros",
@@ -37,7 +46,7 @@ void MenuTexts::reset() {
                          "Read         ^KR ", "Write        ^KW ", "Delete       ^KY ", "Hide         ^KH ",
                          "Spell check  ^KL ", "Help             "};
   items[menu::kMacros].clear();
-  for (int i = 0; i < 10; ++i) items[menu::kMacros].push_back(std::to_string(i) + "     (Not defined)        ");
+  for (int i = 0; i < 10; ++i) items[menu::kMacros].push_back(std::to_string(i) + kUndefinedMacro);
   for (const char* s : {"Define a macro       Alt-M ", "Save macros                ", "Read macros                ",
                         "Help                       "})
     items[menu::kMacros].push_back(s);
@@ -60,6 +69,17 @@ void MenuTexts::setMark(int menuIndex, int n, bool on) {
   std::string& s = item(menuIndex, n);
   if (s.size() < 29) return;
   s.replace(25, 3, on ? " ON" : "OFF");
+}
+
+void MenuTexts::refreshMacroItems(const MacroState& macros) {
+  for (int n = 0; n < 10; ++n) {
+    std::string& text = items[menu::kMacros][static_cast<std::size_t>(n)];
+    std::size_t width = text.size();
+    const MacroSlot& slot = macros.slots[static_cast<std::size_t>(n)];
+    std::string fresh = std::to_string(n) + (slot.defined() ? " " + slot.name : std::string(kUndefinedMacro));
+    fresh.resize(width, ' ');
+    text = fresh;
+  }
 }
 
 }  // namespace brimol

@@ -1,0 +1,200 @@
+#include "ui/menu_dispatch.h"
+
+#include <span>
+
+#include "core/editor.h"
+
+namespace brimol {
+
+namespace {
+
+using A = MenuAfter;
+
+template <int Page>
+void showHelp(Editor& ed) {
+  ed.help.show(Page);
+}
+
+template <int Slot>
+void playMacro(Editor& ed) {
+  ed.dispatch.playMacro(Slot);
+}
+
+void openAfterAbandon(Editor& ed) {
+  if (ed.windows.abandonIfAllowed()) ed.files.openFile(true);
+}
+
+// An item whose operation comes with a later part of the program has a null
+// operation here until it is wired.
+
+const MenuCommand kFileMenu[] = {
+    {openAfterAbandon, A::kClosesFirst},                                     // Open
+    {openAfterAbandon, A::kClosesFirst},                                     // Close
+    {[](Editor& ed) { ed.writer.save(); }, A::kClosesAfter},                 // Save
+    {[](Editor& ed) { ed.writer.saveAs(); }, A::kClosesAfter},               // save As
+    {[](Editor& ed) { ed.files.directoryList(true); }, A::kClosesFirst},     // Directory
+    {[](Editor& ed) { ed.files.changeDirectory(false); }, A::kStaysOpen},    // set Logged dir
+    {[](Editor& ed) { ed.files.copyFile(); }, A::kStaysOpen},                // copY
+    {[](Editor& ed) { ed.files.renameFile(); }, A::kStaysOpen},              // reName
+    {[](Editor& ed) { ed.files.deleteFile(); }, A::kStaysOpen},              // Erase
+    {[](Editor& ed) { ed.writer.quit(); }, A::kClosesFirst},                 // Quit
+    {showHelp<help::kFileCommands>, A::kStaysOpen},                          // Help
+};
+
+const MenuCommand kPrintMenu[] = {
+    {nullptr, A::kStaysOpen},                                                     // Print file
+    {[](Editor& ed) { ed.prompts.promptCopies(); }, A::kStaysOpenRedrawn},        // Number of copies
+    {[](Editor& ed) { ed.prompts.promptFirstPage(); }, A::kStaysOpenRedrawn},     // First page
+    {[](Editor& ed) { ed.prompts.promptLastPage(); }, A::kStaysOpenRedrawn},      // Last page
+    {nullptr, A::kStaysOpenRedrawn},                                              // deviCe
+    {[](Editor& ed) { ed.toggles.togglePrinterPause(); }, A::kStaysOpenRedrawn},  // priNter pause
+    {[](Editor& ed) { ed.toggles.toggleDoubleSpacing(); }, A::kStaysOpenRedrawn}, // Double spacing
+    {[](Editor& ed) { ed.prompts.promptTopMargin(); }, A::kStaysOpenRedrawn},     // Top margin
+    {[](Editor& ed) { ed.prompts.promptBottomMargin(); }, A::kStaysOpenRedrawn},  // Bottom margin
+    {[](Editor& ed) { ed.prompts.promptPageLength(); }, A::kStaysOpenRedrawn},    // paGe length
+    {[](Editor& ed) { ed.prompts.promptLeftMargin(); }, A::kStaysOpenRedrawn},    // lEft margin
+    {[](Editor& ed) { ed.prompts.promptRightMargin(); }, A::kStaysOpenRedrawn},   // Right margin
+    {nullptr, A::kClosesFirst},                                                   // repAginate
+    {nullptr, A::kStaysOpen},                                                     // Set printer
+    {nullptr, A::kClosesAfter},                                                   // saVe settings
+    {showHelp<help::kPrinting>, A::kStaysOpen},                                   // Help
+};
+
+const MenuCommand kWindowsMenu[] = {
+    {[](Editor& ed) { ed.windows.switchWindow(); }, A::kClosesAfter},  // Open
+    {[](Editor& ed) { ed.windows.switchWindow(); }, A::kClosesAfter},  // Switch
+    {[](Editor& ed) { ed.windows.closeWindow(); }, A::kClosesFirst},   // Close
+    {[](Editor& ed) { ed.windows.zoom(); }, A::kClosesFirst},          // Zoom
+    {nullptr, A::kClosesFirst},                                        // Dos
+    {nullptr, A::kClosesFirst},                                        // Run a program
+    {showHelp<help::kWindowCommands>, A::kStaysOpen},                  // Help
+};
+
+void insertFromMenu(Editor& ed) {
+  // The cursor stays hidden while the menu is open; it takes the new mode's
+  // shape when the menu closes.
+  ed.menu.insertToggled = true;
+  ed.toggles.toggleInsert();
+}
+
+const MenuCommand kDefaultsMenu[] = {
+    {insertFromMenu, A::kStaysOpenRedrawn},                                         // Insert
+    {[](Editor& ed) { ed.toggles.toggleWordWrap(); }, A::kStaysOpenRedrawn},        // Word wrap
+    {[](Editor& ed) { ed.toggles.toggleAutoIndent(); }, A::kStaysOpenRedrawn},      // Auto indent
+    {[](Editor& ed) { ed.toggles.toggleGraphics(); }, A::kStaysOpenRedrawn},        // Graphics
+    {[](Editor& ed) { ed.toggles.toggleTallMode(); }, A::kClosesFirst},             // EGA-VGA 43/50
+    {[](Editor& ed) { ed.toggles.toggleJustify(); }, A::kStaysOpenRedrawn},         // Justify text
+    {[](Editor& ed) { ed.toggles.toggleFormatWS(); }, A::kStaysOpenRedrawn},        // Format WS
+    {[](Editor& ed) { ed.toggles.toggleScrollBar(); }, A::kStaysOpenRedrawn},       // Scroll bar
+    {[](Editor& ed) { ed.toggles.toggleBackups(); }, A::kStaysOpenRedrawn},         // Make backup files
+    {[](Editor& ed) { ed.prompts.promptTabSize(); }, A::kStaysOpenRedrawn},         // Tab size
+    {[](Editor& ed) { ed.prompts.promptUndoLimit(); }, A::kStaysOpenRedrawn},       // Undo limit
+    {[](Editor& ed) { ed.prompts.promptTextColor(); }, A::kStaysOpenRedrawn},       // teXt color
+    {[](Editor& ed) { ed.prompts.promptBlockColor(); }, A::kStaysOpenRedrawn},      // Block color
+    {[](Editor& ed) { ed.prompts.promptHighlightColor(); }, A::kStaysOpenRedrawn},  // hiLite menucolor
+    {[](Editor& ed) { ed.prompts.promptNormalColor(); }, A::kStaysOpenRedrawn},     // Normal menucolor
+    {[](Editor& ed) { ed.prompts.promptFrameColor(); }, A::kStaysOpenRedrawn},      // frame menuColor
+    {[](Editor& ed) { ed.files.changeDirectory(true); }, A::kStaysOpen},            // Default data directory
+    {nullptr, A::kClosesAfter},                                                     // saVe parameter file
+    {nullptr, A::kClosesFirst},                                                     // Read parameter file
+    {showHelp<help::kDefaults>, A::kStaysOpen},                                     // Help
+};
+
+const MenuCommand kSearchMenu[] = {
+    {nullptr, A::kClosesFirst},                          // Find
+    {nullptr, A::kClosesFirst},                          // find/Replace
+    {nullptr, A::kClosesFirst},                          // Next
+    {showHelp<help::kSearchCommands>, A::kStaysOpen},    // Help
+};
+
+const MenuCommand kGoToMenu[] = {
+    {[](Editor& ed) { ed.cursor.topOfFile(); }, A::kClosesAfter},        // Top of file
+    {[](Editor& ed) { ed.cursor.endOfFile(); }, A::kClosesAfter},        // End of file
+    {nullptr, A::kClosesAfter},                                          // Begin block
+    {nullptr, A::kClosesAfter},                                          // end blocK
+    {[](Editor& ed) { ed.prompts.promptGoToLine(); }, A::kClosesAfter},  // Line
+    {nullptr, A::kClosesAfter},                                          // Go marker
+    {nullptr, A::kClosesAfter},                                          // Set marker
+    {showHelp<help::kGoToCommands>, A::kStaysOpen},                      // Help
+};
+
+const MenuCommand kBlockMenu[] = {
+    {nullptr, A::kClosesAfter},                                              // Begin
+    {nullptr, A::kClosesAfter},                                              // End
+    {nullptr, A::kClosesFirst},                                              // Copy
+    {nullptr, A::kClosesFirst},                                              // Move
+    {[](Editor& ed) { ed.reader.readFileCommand(); }, A::kClosesFirst},      // Read
+    {[](Editor& ed) { ed.writer.writeBlock(); }, A::kClosesAfter},           // Write
+    {nullptr, A::kClosesFirst},                                              // Delete
+    {[](Editor& ed) { ed.render.clearBlock(); }, A::kClosesAfter},           // Hide
+    {nullptr, A::kClosesFirst},                                              // Spell check
+    {showHelp<help::kBlockCommands>, A::kStaysOpen},                         // Help
+};
+
+const MenuCommand kMacrosMenu[] = {
+    {playMacro<0>, A::kClosesFirst},          // macro 0
+    {playMacro<1>, A::kClosesFirst},          // macro 1
+    {playMacro<2>, A::kClosesFirst},          // macro 2
+    {playMacro<3>, A::kClosesFirst},          // macro 3
+    {playMacro<4>, A::kClosesFirst},          // macro 4
+    {playMacro<5>, A::kClosesFirst},          // macro 5
+    {playMacro<6>, A::kClosesFirst},          // macro 6
+    {playMacro<7>, A::kClosesFirst},          // macro 7
+    {playMacro<8>, A::kClosesFirst},          // macro 8
+    {playMacro<9>, A::kClosesFirst},          // macro 9
+    {nullptr, A::kClosesFirst},               // Define a macro
+    {nullptr, A::kClosesAfter},               // Save macros
+    {nullptr, A::kClosesAfter},               // Read macros
+    {showHelp<help::kMacros>, A::kStaysOpen}, // Help
+};
+
+const MenuCommand kHelpMenu[] = {
+    {showHelp<help::kQuickCommands>, A::kStaysOpen},     // Quick commands
+    {showHelp<help::kWordstarCommands>, A::kStaysOpen},  // Wordstar commands
+    {showHelp<help::kFunctionKeys>, A::kStaysOpen},      // Function keys
+    {showHelp<help::kPrinting>, A::kStaysOpen},          // Printing files
+    {showHelp<help::kBlockCommands>, A::kStaysOpen},     // Block commands
+    {showHelp<help::kSearchCommands>, A::kStaysOpen},    // Search commands
+    {showHelp<help::kGoToCommands>, A::kStaysOpen},      // Go to commands
+    {showHelp<help::kDefaults>, A::kStaysOpen},          // Defaults
+    {showHelp<help::kWindowCommands>, A::kStaysOpen},    // wIndow commands
+    {showHelp<help::kFileCommands>, A::kStaysOpen},      // fiLe commands
+    {showHelp<help::kMacros>, A::kStaysOpen},            // Macro commands
+};
+
+// The menus in the order of the bar.
+const std::span<const MenuCommand> kMenus[] = {kFileMenu,   kPrintMenu, kWindowsMenu, kDefaultsMenu, kSearchMenu,
+                                               kGoToMenu,   kBlockMenu, kMacrosMenu,  kHelpMenu};
+
+}  // namespace
+
+const MenuCommand* menuCommand(int m, int n) {
+  if (m < 1 || m > static_cast<int>(std::size(kMenus))) return nullptr;
+  std::span<const MenuCommand> menu = kMenus[m - 1];
+  if (n < 1 || n > static_cast<int>(menu.size())) return nullptr;
+  return &menu[static_cast<std::size_t>(n - 1)];
+}
+
+uint8_t runMenuItem(Editor& ed, int m, int n) {
+  const MenuCommand* c = menuCommand(m, n);
+  if (!c || !c->run) return 0;
+  switch (c->after) {
+    case A::kClosesFirst:
+      ed.menuBar.close();
+      c->run(ed);
+      return 13;
+    case A::kClosesAfter:
+      c->run(ed);
+      return 13;
+    case A::kStaysOpen:
+      c->run(ed);
+      return 0;
+    case A::kStaysOpenRedrawn:
+      c->run(ed);
+      ed.menuBar.redrawCurrentItem();
+      return 0;
+  }
+  return 0;
+}
+
+}  // namespace brimol
