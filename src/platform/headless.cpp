@@ -35,7 +35,11 @@ KeyPress HeadlessPlatform::readKey() {
 }
 
 void HeadlessPlatform::waitForInput(int maxMs) {
-  runActions();
+  if (actionNext()) {
+    auto action = std::move(keys_.front().action);
+    keys_.pop_front();
+    action();
+  }
   if (keys_.empty() && mouseEvents_.empty()) throw ScriptExhausted();
   clock_ += static_cast<uint64_t>(maxMs > 0 ? 1 : 0);
 }

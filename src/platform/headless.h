@@ -31,7 +31,10 @@ class HeadlessPlatform : public Platform {
   void pushKey(uint8_t ch, uint8_t scan = 0) { keys_.push_back({{ch, scan}, {}}); }
   // An action that runs when the editor next blocks waiting for a key at
   // this point of the script (to look at the screen while a dialog or a
-  // report waits).  Until then no key is waiting: the typist pauses.
+  // report waits).  Until then no key is waiting: the typist pauses.  An
+  // input wait runs one action, so the editor looks at the keyboard and the
+  // mouse again between two actions in a row (a mouse moved by one action
+  // is seen before the next one runs).
   void pushAction(std::function<void()> action) { keys_.push_back({{}, std::move(action)}); }
   void pushText(const std::string& s) {
     for (unsigned char c : s) pushKey(c);
