@@ -254,25 +254,34 @@ TEST(MenuDispatch, StaysOpenAndTheDialogsBoxLeavesNoTrace) {
   EXPECT_FALSE(h.editor.menu.active);
 }
 
-TEST(MenuDispatch, ClosesFirst) {
-  // Open asks for a file with the menu gone from the screen.
-  Harness h;
-  h.start();
-  h.load({"under the bar"});
-  bool active = true;
-  std::string rows;
-  push(h, {kF10, 'f', 'o'});
-  h.platform.pushAction([&] {
-    active = h.editor.menu.active;
-    rows = h.row(2) + h.row(3);
-  });
-  push(h, {kEsc});
-  h.run();
-  EXPECT_FALSE(active);
-  // The ruler and the emptied window where the bar was.
-  EXPECT_EQ(rows.substr(0, 1), "L");
-  EXPECT_EQ(rows.substr(80, 79), std::string(79, ' '));
-  EXPECT_FALSE(h.editor.menuBar.isOpen());
+TEST(MenuDispatch, OpenAndCloseCloseTheMenuFirstAndAskToAbandon) {
+  for (int item : {'o', 'c'}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(item)));
+    Harness h;
+    h.start();
+    h.type("changed");
+    bool activeAtQuestion = true;
+    std::string question, rows, openPrompt;
+    push(h, {kF10, 'f', item});
+    h.platform.pushAction([&] {
+      activeAtQuestion = h.editor.menu.active;
+      question = h.row(11);
+    });
+    push(h, {'y'});
+    h.platform.pushAction([&] {
+      rows = h.row(2) + h.row(3);
+      openPrompt = h.text(22, 3, 12);
+    });
+    push(h, {kEsc});
+    h.run();
+    EXPECT_FALSE(activeAtQuestion);
+    EXPECT_NE(question.find("Abandon changes (Y/N)? "), std::string::npos) << question;
+    EXPECT_EQ(openPrompt, "Open File:");
+    // The ruler and the emptied window where the bar was.
+    EXPECT_EQ(rows.substr(0, 1), "L");
+    EXPECT_EQ(rows.substr(80, 79), std::string(79, ' '));
+    EXPECT_FALSE(h.editor.menuBar.isOpen());
+  }
 }
 
 TEST(MenuDispatch, StaysOpenWithTheNewValueShown) {
@@ -321,6 +330,22 @@ TEST(MenuDispatch, InsertFromTheMenuKeepsTheCursorHiddenUntilItCloses) {
   EXPECT_EQ(mark, "OFF");
   EXPECT_EQ(shapeInMenu, kCursorHidden);
   EXPECT_TRUE(h.win().overwrite);
+  EXPECT_EQ(h.platform.cursorShape(), h.editor.video.overwriteShape);
+}
+
+TEST(MenuDispatch, SwitchingWindowsFromTheMenuGivesTheCursorTheNewWindowsShape) {
+  Harness h;
+  h.start();
+  push(h, {kExt | scan::kAltW, kEnter, kEsc});  // a second window of 10 lines, no file
+  h.run();
+  ASSERT_TRUE(h.editor.windows.secondWindowOpen);
+  h.press(scan::kIns);  // the lower window in overwrite mode
+  h.press(scan::kAltW);  // back to the upper one, in insert mode
+  ASSERT_EQ(h.platform.cursorShape(), h.editor.video.insertShape);
+  push(h, {kF10, 'w', 's'});
+  h.run();
+  EXPECT_FALSE(h.editor.menu.active);
+  EXPECT_EQ(h.editor.windows.currentNumber, 2);
   EXPECT_EQ(h.platform.cursorShape(), h.editor.video.overwriteShape);
 }
 
