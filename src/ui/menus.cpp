@@ -372,6 +372,12 @@ bool MenuBar::mouseKey(uint8_t& key) {
     }
     if (rel.row > 4) {
       if (overItem(rel.col, rel.row)) {
+        // The item released on is the one chosen, also when the press and
+        // the release came in one report and the highlight never got there.
+        if (rel.row - 4 != currentItem) {
+          drawItem(currentItem, false);
+          currentItem = rel.row - 4;
+        }
         key = kEnter;
         return true;
       }

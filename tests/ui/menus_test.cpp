@@ -486,6 +486,23 @@ TEST(MenuMouse, PressOnTheBarDragAndReleaseOnAnItem) {
   EXPECT_EQ(h.platform.mouseVisible(), 1) << "shown again, once";
 }
 
+TEST(MenuMouse, AClickOnAnItemRunsThatItem) {
+  // Press and release reported together: the highlight never reached the
+  // item, which runs all the same.
+  Harness h;
+  h.platform.setMousePresent(true);
+  h.start();
+  std::string prompt;
+  push(h, {kF10, kEnter});
+  h.platform.pushAction([&] { h.platform.pushMouseRelease(0, 8, 10); });  // on "set Logged dir"
+  h.platform.pushAction([&] { prompt = h.text(17, 3, 22); });
+  push(h, {kEsc});
+  h.platform.pushAction([&] { EXPECT_EQ(highlighted(h).item, "set Logged dir"); });
+  push(h, {kEsc, kEsc});
+  h.run();
+  EXPECT_EQ(prompt, "New Drive/Directory:");
+}
+
 TEST(MenuMouse, TheFirstPressOpensTheCurrentMenu) {
   Harness h;
   h.platform.setMousePresent(true);
