@@ -90,6 +90,29 @@ class Menus(unittest.TestCase):
             b.type("n")
             self.assertEqual(b.wait_exit(), 0)
 
+    def test_mouse_in_the_menu(self):
+        with Brimol(rows=25) as b:
+            b.press("F10")
+            b.wait_for("Press ESC to exit menu", row=1)
+            # Press on "Print", drag down to "First page", release there.
+            b.send(b"\x1b[<0;12;3M")
+            b.wait_for("Print file", row=5)
+            b.send(b"\x1b[<32;12;7M")
+            b.wait_until(lambda: b.attr(7, 11) == HIGHLIGHT, "the highlight following the pointer")
+            b.send(b"\x1b[<0;12;7m")
+            b.wait_for("First page to print:", row=9)
+            b.type("2")
+            b.press("Enter")
+            b.wait_for("First page                 2", row=7)
+            # A click below the pull-down closes the whole menu.
+            b.send(b"\x1b[<0;60;20M")
+            b.send(b"\x1b[<0;60;20m")
+            b.wait_gone("Press ESC to exit menu")
+            b.wait_for("F10:MENU", row=1)
+            self.assertEqual(b.char(3, 80), "↑")
+            b.press("Alt-X")
+            self.assertEqual(b.wait_exit(), 0)
+
     def test_at_50_rows(self):
         with Brimol(rows=50) as b:
             # The Defaults menu's EGA-VGA item switches to 50 rows; its mark
