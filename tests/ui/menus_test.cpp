@@ -219,13 +219,9 @@ TEST(MenuDispatch, ClosesAfterTheOperation) {
   h.writeFile("in.txt", "old\r\n");
   h.start("C:\\IN.TXT");
   h.type("new ");
-  bool menuShownWhileSaving = false;
-  h.platform.pushExtended(scan::kF10);
-  h.platform.pushKey('f');
-  h.platform.pushKey('s');
+  push(h, {kF10, 'f', 's'});
   h.run();
-  menuShownWhileSaving = h.editor.menu.active;
-  EXPECT_FALSE(menuShownWhileSaving);
+  EXPECT_FALSE(h.editor.menu.active);
   EXPECT_EQ(h.readFile("in.txt"), "new old\r\n");
   EXPECT_EQ(h.text(3, 1, 7), "new old") << "the window is back where the bar was";
   EXPECT_EQ(h.text(1, 41, 48), "F10:MENU") << "the hint is gone";
