@@ -58,7 +58,8 @@ void App::resetModules() {
   EditWindow* w = ws.createWindow(2, ws.screenRows - 1, "NONAME", 1, 1);
   w->next = w->prev = w;
   ws.first = ws.current = w;
-  // The macro file is read here once it can be (PRELK.MAC).
+  // Last, the macros of PRELK.MAC, when it can be found.
+  ed_.macroFile.read(false);
 }
 
 void App::applySettings() {
@@ -135,6 +136,9 @@ void App::startup(const std::string& argument) {
 }
 
 void App::runPass() {
+  // A command begins: what a macro recording holds up to here is what the
+  // user did before it.
+  ed_.macros.lengthAtCommand = ed_.macros.takenLength;
   // The mouse is classified here once it is supported.
   Keyboard& k = ed_.keys;
   k.translateOneKey();

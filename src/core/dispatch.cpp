@@ -127,6 +127,7 @@ void Dispatcher::prefixN(uint8_t c) {
       ed_.menuBar.run();
       break;
     case ctl('H'): ed_.menuBar.run(); break;
+    case ctl('I'): ed_.recorder.defineMacro(); break;
     case ctl('J'): ed_.toggles.toggleJustify(); break;
     case ctl('L'): ed_.writer.saveAs(); break;
     case ctl('Q'):

@@ -23,10 +23,12 @@ Editor::Editor(Platform& p)
       writer(*this),
       files(*this),
       help(*this),
+      macroFile(*this),
       menuBar(*this),
       prompts(*this),
       toggles(*this),
-      print(*this) {
+      print(*this),
+      recorder(*this) {
   macros.reset();
 }
 

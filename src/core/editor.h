@@ -13,9 +13,11 @@
 #include "edit/markers.h"
 #include "files/document.h"
 #include "files/help.h"
+#include "files/macro_file.h"
 #include "files/manager.h"
 #include "files/reader.h"
 #include "files/writer.h"
+#include "macro/macro_recorder.h"
 #include "macro/macros.h"
 #include "platform/platform.h"
 #include "print/print_jobs.h"
@@ -71,6 +73,7 @@ class Editor {
   DocumentWriter writer;
   FileManager files;
   HelpPages help;
+  MacroFile macroFile;
 
   // Menus and dialogs.
   MenuTexts menuTexts;
@@ -84,6 +87,7 @@ class Editor {
 
   // Macros.
   MacroState macros;
+  MacroRecorder recorder;
 
   // The current window.
   EditWindow& win() { return *windows.current; }

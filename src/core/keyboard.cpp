@@ -44,6 +44,7 @@ void Keyboard::reset() {
   abortInProgress = false;
   redrawEnabled = true;
   mouseEnterMode = false;
+  forgetRecordedPositions();
 }
 
 void Keyboard::translateExtended(uint8_t scan, uint8_t& prefix, uint8_t& code) {
@@ -74,7 +75,12 @@ void Keyboard::enqueue(uint8_t c) {
     return;
   }
   MacroState& m = ed_.macros;
-  if (m.recording && m.recorded.size() < 254) m.recorded += static_cast<char>(c == 13 ? 254 : c);
+  int16_t at = -1;
+  if (m.recording && m.recorded.size() < MacroState::kMaxRecorded) {
+    at = static_cast<int16_t>(m.recorded.size());
+    m.recorded += static_cast<char>(c == 13 ? 254 : c);
+  }
+  recordedAt_[static_cast<std::size_t>(writeIndex)] = at;
   buffer[static_cast<std::size_t>(writeIndex)] = c;
   writeIndex = (writeIndex + 1) % kRingSize;
 }
@@ -87,6 +93,8 @@ void Keyboard::enqueueString(const std::string& s) {
 uint8_t Keyboard::dequeue() {
   if (macroPending > 0) --macroPending;
   uint8_t c = buffer[static_cast<std::size_t>(readIndex)];
+  int16_t at = recordedAt_[static_cast<std::size_t>(readIndex)];
+  if (at >= 0) ed_.macros.takenLength = static_cast<std::size_t>(at) + 1;
   readIndex = (readIndex + 1) % kRingSize;
   return c;
 }

@@ -50,8 +50,19 @@ class Keyboard {
   bool redrawEnabled = true;
   bool mouseEnterMode = false;
 
+  // Forgets where queued codes stand in a recording (a new one starts).
+  void forgetRecordedPositions() { recordedAt_.fill(-1); }
+
  private:
   Editor& ed_;
+  // For each queued code, its position in the macro recording, or -1 when
+  // it was not recorded.
+  std::array<int16_t, kRingSize> recordedAt_ = filledRing();
+  static std::array<int16_t, kRingSize> filledRing() {
+    std::array<int16_t, kRingSize> a;
+    a.fill(-1);
+    return a;
+  }
 };
 
 }  // namespace brimol

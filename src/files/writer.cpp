@@ -228,13 +228,19 @@ bool DocumentWriter::writeBlockTo(const std::string& name) {
 }
 
 void DocumentWriter::quit() {
-  // The question about changed macros comes with the macro file.
+  Windows& windows = ed_.windows;
+  if (!windows.secondWindowOpen && ed_.macros.changed) {
+    uint8_t a = ed_.prompts.askYesNo(10, "Macros have changed. Save (Y/N)?");
+    if (a == 27) return;
+    // Macros that were to be saved and were not (the name prompt cancelled,
+    // a failed write) are not thrown away by ending the program.
+    if (a == 'Y' && !ed_.macroFile.save()) return;
+  }
   uint8_t answer = 'N';
   if (ed_.doc.textChanged) {
     answer = ed_.prompts.askYesNo(10, "Text file has changed. Save (Y/N)?");
     if (answer == 27) return;
   }
-  Windows& windows = ed_.windows;
   if (answer == 'Y') {
     if (windows.secondWindowOpen) {
       save();
