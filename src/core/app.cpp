@@ -114,6 +114,12 @@ void App::startup(const std::string& argument) {
   // 10. Open it (or ask for one), unless macro 0 will.
   if (!ed_.macros.slots[0].defined()) {
     ed_.files.openFile(argument.empty());
+  } else {
+    // Macro 0 opens what it needs.  The named file was not read, so the
+    // empty document does not carry its name: saving it would put an empty
+    // text in place of the file.
+    ed_.doc.documentName.clear();
+    ed_.doc.unnamed = true;
   }
   ed_.video.setCursorShape(startupCursorShape);
   // 11. The settings applied to the first window.
