@@ -259,6 +259,18 @@ class Brimol:
             self.start_screen()
         return self
 
+    def restart(self, answer_open=True):
+        """Starts the editor again, in the same folder, after it ended."""
+        self.screen.reset()
+        self.output = bytearray()
+        self._carry = b""
+        self._eof = False
+        self.exit_code = None
+        self.alt_screen = False
+        self.mouse_modes = set()
+        self.cursor_style = None
+        return self.start(answer_open=answer_open)
+
     def start_screen(self):
         """Waits for the first screen: a too-small terminal's message, or the
         status line; the Open File prompt of the start-up, when it shows, is
