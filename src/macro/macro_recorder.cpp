@@ -4,25 +4,6 @@
 
 namespace brimol {
 
-namespace {
-
-constexpr int kItemWidth = 27;
-
-}  // namespace
-
-std::string MacroRecorder::itemText(int n) const {
-  const MacroSlot& slot = ed_.macros.slots[static_cast<std::size_t>(n)];
-  std::string text(1, static_cast<char>('0' + n));
-  if (slot.defined()) text += " " + slot.name;
-  else text += "     (Not defined)";
-  text.resize(kItemWidth, ' ');
-  return text;
-}
-
-void MacroRecorder::refreshItemTexts() {
-  for (int n = 0; n < 10; ++n) ed_.menuTexts.item(menu::kMacros, n + 1) = itemText(n);
-}
-
 void MacroRecorder::defineMacro() {
   if (ed_.macros.recording) endRecording();
   else startRecording();
@@ -54,9 +35,11 @@ void MacroRecorder::endRecording() {
   Prompts& prompts = ed_.prompts;
   const uint8_t colour = ed_.settings.normalMenuColor;
   video.drawBox(27, 3, 40, 17);
-  refreshItemTexts();
+  // The list shows the ten items of the Macros menu.
+  MenuTexts& texts = ed_.menuTexts;
+  texts.refreshMacroItems(m);
   video.writeStringAt("Currently defined Macros:", 4, 29, colour);
-  for (int n = 0; n < 10; ++n) video.writeStringAt(itemText(n), 6 + n, 29, colour);
+  for (int n = 0; n < 10; ++n) video.writeStringAt(texts.item(menu::kMacros, n + 1), 6 + n, 29, colour);
 
   std::string scratch(10, ' ');
   if (!prompts.inputNumber(m.slotNumber, 0, 9, 29, 17, "Select macro number: ", &scratch)) {

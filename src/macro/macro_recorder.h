@@ -1,9 +1,7 @@
 // Recording a macro: Alt-M starts a recording of every code that goes into
 // the key queue; Alt-M again ends it and asks, in the define dialog, for the
-// slot and the name to store it under.  Also the Macros menu's item texts.
+// slot and the name to store it under.
 #pragma once
-
-#include <string>
 
 namespace brimol {
 
@@ -16,12 +14,6 @@ class MacroRecorder {
   // Alt-M and the Macros menu's "Define a macro": starts a recording, or
   // ends the one running and runs the define dialog.
   void defineMacro();
-
-  // The Macros menu item of slot n: the digit, a blank and the slot's name,
-  // or the digit and "(Not defined)"; 27 characters.
-  std::string itemText(int n) const;
-  // Writes the ten item texts into the Macros menu.
-  void refreshItemTexts();
 
  private:
   void startRecording();

@@ -142,9 +142,9 @@ const MenuCommand kMacrosMenu[] = {
     {playMacro<7>, A::kClosesFirst},          // macro 7
     {playMacro<8>, A::kClosesFirst},          // macro 8
     {playMacro<9>, A::kClosesFirst},          // macro 9
-    {nullptr, A::kClosesFirst},               // Define a macro
-    {nullptr, A::kClosesAfter},               // Save macros
-    {nullptr, A::kClosesAfter},               // Read macros
+    {[](Editor& ed) { ed.recorder.defineMacro(); }, A::kClosesFirst},  // Define a macro
+    {[](Editor& ed) { ed.macroFile.save(); }, A::kClosesAfter},        // Save macros
+    {[](Editor& ed) { ed.macroFile.read(true); }, A::kClosesAfter},    // Read macros
     {showHelp<help::kMacros>, A::kStaysOpen}, // Help
 };
 

@@ -1,6 +1,7 @@
 """End-to-end tests of keystroke macros in a pseudo-terminal: a macro that
 types text and moves the cursor is recorded with Alt-M, named, played twice,
-saved when quitting, and played again after a restart in the same folder;
+saved from the Macros menu, and played again after a restart in the same
+folder;
 macro 0 of PRELK.MAC runs by itself at start-up instead of the Open File
 prompt."""
 
@@ -55,13 +56,18 @@ class Macros(unittest.TestCase):
             self.assertEqual([b.text(r, 1, 12) for r in (3, 4, 5, 6)],
                              ["Hello world "] * 3 + [" " * 12])
 
-            # Quit offers to save the macros; the name offered is PRELK.MAC.
-            b.press("Alt-X")
-            b.wait_for("Macros have changed. Save (Y/N)?")
-            b.type("y")
-            b.wait_for("Filename: PRELK.MAC")
+            # The Macros menu shows the name; "Save macros" offers PRELK.MAC.
+            b.press("F10")
+            b.type("m")
+            b.wait_for("3 Greeting", row=8)
+            b.type("s")
+            b.wait_for("Filename: PRELK.MAC", row=13)
             b.type("\r")
+            b.wait_gone("Filename:")
+            # Saved: Quit asks about the text only.
+            b.press("Alt-X")
             b.wait_for("Text file has changed. Save (Y/N)?")
+            self.assertNotIn("Macros have changed", b.text_flow())
             b.type("n")
             self.assertEqual(b.wait_exit(), 0)
             path = os.path.join(b.dir, "prelk.mac")
@@ -78,12 +84,23 @@ class Macros(unittest.TestCase):
             b.press("Alt-3")
             b.wait_for("Hello world", row=3)
             b.wait_until(lambda: b.cursor() == (4, 1), "the cursor on the next line")
-            # Nothing changed in the macros: Quit asks about the text only.
+            # A new recording, even one thrown away, makes Quit offer to
+            # save the macros.
+            b.press("Alt-M")
+            b.wait_for("Recording Macro: Alt-M to end", row=1)
+            b.press("Alt-M")
+            b.wait_for("Currently defined Macros:", row=4)
+            self.assertEqual(b.text(9, 29, 55), "3 Greeting                 ")
+            b.press("Esc")
+            b.wait_gone("Currently defined Macros:")
             b.press("Alt-X")
+            b.wait_for("Macros have changed. Save (Y/N)?")
+            b.type("n")
             b.wait_for("Text file has changed. Save (Y/N)?")
-            self.assertNotIn("Macros have changed", b.text_flow())
             b.type("n")
             self.assertEqual(b.wait_exit(), 0)
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), data)
 
     def test_macro_zero_runs_at_start_instead_of_the_open_prompt(self):
         with Brimol(start=False) as b:

@@ -308,6 +308,41 @@ TEST(ReadMacros, EscOrAnEmptyNameReadsNothing) {
   }
 }
 
+TEST(MacrosMenu, SaveMacrosAndReadMacros) {
+  Harness h;
+  h.start();
+  h.editor.macros.slots[4] = {padded("Four"), "4four"};
+  h.editor.macros.changed = true;
+  // F10, M, S: "Save macros".
+  h.platform.pushExtended(scan::kF10);
+  h.platform.pushText("ms");
+  h.platform.pushAction([&] { EXPECT_EQ(h.text(13, 3, 21), "Filename: PRELK.MAC"); });
+  h.platform.pushText("\r");
+  h.run();
+  EXPECT_FALSE(h.editor.menu.active);
+  EXPECT_EQ(h.readFile("prelk.mac").size(), 2820u);
+  EXPECT_FALSE(h.editor.macros.changed);
+
+  // F10, M, R: "Read macros" of the file just written.
+  h.editor.macros.slots[4].clear(4);
+  h.platform.pushExtended(scan::kF10);
+  h.platform.pushText("mr");
+  h.platform.pushAction([&] { EXPECT_EQ(h.text(14, 3, 21), "Filename: PRELK.MAC"); });
+  h.platform.pushText("\r");
+  h.run();
+  EXPECT_FALSE(h.editor.menu.active);
+  EXPECT_EQ(h.editor.macros.slots[4].keys, "4four");
+
+  // A file that does not exist.
+  h.platform.pushExtended(scan::kF10);
+  h.platform.pushText("mrnone.mac\r");
+  h.platform.pushAction([&] { EXPECT_EQ(h.text(1, 1, 36), "Error reading macro file - Press ESC"); });
+  h.platform.pushText("\x1B");
+  h.run();
+  EXPECT_FALSE(h.editor.macros.slots[4].defined());
+  EXPECT_FALSE(h.editor.menu.active);
+}
+
 // --- start-up -------------------------------------------------------------------
 
 TEST(StartupMacros, PrelkMacIsReadQuietly) {

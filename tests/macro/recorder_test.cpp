@@ -138,7 +138,8 @@ TEST(Recording, EndingAtOnceLeavesTheSlotUndefined) {
   const MacroSlot& slot = h.editor.macros.slots[4];
   EXPECT_EQ(slot.keys, "4");
   EXPECT_FALSE(slot.defined());
-  EXPECT_EQ(h.editor.recorder.itemText(4), "4     (Not defined)        ");
+  h.editor.menuTexts.refreshMacroItems(h.editor.macros);
+  EXPECT_EQ(h.editor.menuTexts.item(menu::kMacros, 5), "4     (Not defined)        ");
   // Playing it does nothing.
   h.press(altDigit(4));
   EXPECT_EQ(h.lines(), std::vector<std::string>{""});
@@ -187,6 +188,37 @@ TEST(Recording, AnotherMacroCalledWhileRecordingIsExpandedInPlaceWhenPlayed) {
   h.editor.macros.slots[2].keys = "2-";
   h.press(altDigit(5));
   EXPECT_EQ(h.lines(), (std::vector<std::string>{"xzzy", "x-y"}));
+}
+
+TEST(Recording, StartedAndEndedFromTheMacrosMenu) {
+  Harness h;
+  h.start();
+  // F10, M (the Macros menu), D ("Define a macro").
+  h.platform.pushExtended(scan::kF10);
+  h.platform.pushText("md");
+  h.run();
+  EXPECT_FALSE(h.editor.menu.active);
+  EXPECT_TRUE(h.editor.macros.recording);
+  EXPECT_EQ(h.text(1, 7, 35), "Recording Macro: Alt-M to end");
+  h.type("abc");
+  h.platform.pushExtended(scan::kF10);
+  h.platform.pushText("md");
+  h.platform.pushAction([&] {
+    EXPECT_FALSE(h.editor.menu.active);
+    EXPECT_EQ(h.text(4, 29, 53), "Currently defined Macros:");
+  });
+  h.platform.pushText("3\rFrom the menu\r");
+  h.run();
+  // The menu keys that ended the recording are not part of the macro.
+  EXPECT_EQ(h.editor.macros.slots[3].keys, "3abc");
+  EXPECT_EQ(h.editor.macros.slots[3].name, padded("From the menu"));
+  // The first ten items play the macros.
+  h.platform.pushExtended(scan::kF10);
+  h.platform.pushText("m");
+  h.platform.pushAction([&] { EXPECT_EQ(h.text(8, 53, 79), "3 From the menu            "); });
+  h.platform.pushText("f");  // F: the hot letter of "From the menu"
+  h.run();
+  EXPECT_EQ(h.lines(), std::vector<std::string>{"abcabc"});
 }
 
 TEST(Recording, KeysOfPromptsAreRecordedAndReplayed) {
