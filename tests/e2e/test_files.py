@@ -13,8 +13,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from brimol_pty import Brimol  # noqa: E402
 
-# The DOS name of the test's folder, /tmp/brimol-e2e-XXXX: C:\TMP\BRIMOL~n.
-DIR = r"C:\\TMP\\BRIMOL~\d+"
+# The DOS name of the test's folder, /tmp/brimol-e2e-XXXX: C:\TMP\BRIMOL~n,
+# or a shorter base with the longer number (C:\TMP\BRIMO~12) once ten or
+# more such names are in /tmp, as when tests run side by side.
+DIR = r"C:\\TMP\\BRIM[A-Z]*~\d+"
 
 
 def put(b, name, data):
