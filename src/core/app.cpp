@@ -40,6 +40,7 @@ void App::resetModules() {
   ed_.status.reset();
   ed_.macros.reset();
   ed_.files.directoryMask = "*.*";
+  ed_.paramFile.fileName = "PRELK.INI";
   ed_.files.copySource.clear();
   ed_.files.copyTarget.clear();
   ed_.files.deleteName.clear();
@@ -94,7 +95,8 @@ void App::startup(const std::string& argument) {
   p.dos().currentDirectory('\0', startupDirectory);
   // 6. Every module's state.
   resetModules();
-  // 7. The parameter file is read here once it can be (PRELK.INI).
+  // 7. The saved settings (PRELK.INI along the search path), when found.
+  ed_.paramFile.read(false);
   // 8. The default data directory.
   const std::string& dir = ed_.settings.defaultDirectory;
   if (!dir.empty()) {
@@ -145,7 +147,11 @@ void App::runPass() {
   // A command begins: what a macro recording holds up to here is what the
   // user did before it.
   ed_.macros.lengthAtCommand = ed_.macros.takenLength;
-  // The mouse is classified here once it is supported.
+  // 1. One mouse event.
+  if (int kind = ed_.mouse.classify(); kind != Mouse::kNone) {
+    ed_.mouse.handle(kind);
+    return;
+  }
   Keyboard& k = ed_.keys;
   k.translateOneKey();
   if (!k.empty()) {

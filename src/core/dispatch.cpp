@@ -68,6 +68,8 @@ void Dispatcher::prefixK(uint8_t c) {
   switch (c) {
     case ctl('D'):
     case ctl('S'): ed_.writer.save(); break;
+    case ctl('F'): ed_.shell.runUnderDos(""); break;
+    case ctl('G'): ed_.shell.runProgramPrompt(); break;
     case ctl('H'): ed_.render.clearBlock(); break;
     case ctl('Q'):
       if (ed_.windows.abandonIfAllowed()) ed_.files.openFile(true);

@@ -17,18 +17,21 @@ Editor::Editor(Platform& p)
       keys(*this),
       dispatch(*this),
       app(*this),
+      mouse(*this),
       cursor(*this),
       format(*this),
       reader(*this),
       writer(*this),
       files(*this),
+      paramFile(*this),
       help(*this),
       macroFile(*this),
       menuBar(*this),
       prompts(*this),
       toggles(*this),
       print(*this),
-      recorder(*this) {
+      recorder(*this),
+      shell(*this) {
   macros.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "core/dispatch.h"
 #include "core/keyboard.h"
+#include "core/mouse.h"
 #include "core/settings.h"
 #include "edit/block.h"
 #include "edit/cursor.h"
@@ -15,6 +16,7 @@
 #include "files/help.h"
 #include "files/macro_file.h"
 #include "files/manager.h"
+#include "files/param_file.h"
 #include "files/reader.h"
 #include "files/writer.h"
 #include "macro/macro_recorder.h"
@@ -25,6 +27,8 @@
 #include "screen/render.h"
 #include "screen/status.h"
 #include "screen/video.h"
+#include "search/find_texts.h"
+#include "shell/shell.h"
 #include "text/line_store.h"
 #include "text/typing.h"
 #include "text/windows.h"
@@ -60,6 +64,7 @@ class Editor {
   Keyboard keys;
   Dispatcher dispatch;
   App app;
+  Mouse mouse;
 
   // Editing commands.
   Cursor cursor;
@@ -67,11 +72,15 @@ class Editor {
   BlockMarks block;
   MarkerTable markers;
 
+  // Search.
+  FindTexts findTexts;
+
   // Files.
   DocumentState doc;
   DocumentReader reader;
   DocumentWriter writer;
   FileManager files;
+  ParamFile paramFile;
   HelpPages help;
   MacroFile macroFile;
 
@@ -88,6 +97,9 @@ class Editor {
   // Macros.
   MacroState macros;
   MacroRecorder recorder;
+
+  // The shell and program run.
+  Shell shell;
 
   // The current window.
   EditWindow& win() { return *windows.current; }

@@ -1,5 +1,7 @@
 #include "platform/headless.h"
 
+#include <algorithm>
+
 namespace brimol {
 
 HeadlessPlatform::HeadlessPlatform(const std::string& hostRoot, const std::string& hostCwd, int rows, bool ega,
@@ -31,6 +33,7 @@ KeyPress HeadlessPlatform::readKey() {
   if (keys_.empty()) throw ScriptExhausted();
   KeyPress k = keys_.front().key;
   keys_.pop_front();
+  lastInput_ = clock_;
   return k;
 }
 
@@ -42,47 +45,48 @@ void HeadlessPlatform::waitForInput(int maxMs) {
   }
   if (keys_.empty() && mouseEvents_.empty()) throw ScriptExhausted();
   clock_ += static_cast<uint64_t>(maxMs > 0 ? 1 : 0);
+  // With nothing but mouse events still to come, sleep until the first.
+  if (keys_.empty()) {
+    uint64_t next = mouseEvents_.front().at;
+    for (const MouseEvent& e : mouseEvents_) next = std::min(next, e.at);
+    if (next > clock_) clock_ = next;
+  }
 }
 
-void HeadlessPlatform::pushMousePress(int button, int col, int row) {
-  mouseEvents_.push_back({true, button, col, row});
+void HeadlessPlatform::delay(int ms) {
+  clock_ += static_cast<uint64_t>(ms > 0 ? ms : 0);
+  if (clock_ - lastInput_ > 3600 * 1000) throw ScriptExhausted();
 }
 
-void HeadlessPlatform::pushMouseRelease(int button, int col, int row) {
-  mouseEvents_.push_back({false, button, col, row});
+void HeadlessPlatform::pushMousePress(int button, int col, int row, uint64_t atMs) {
+  mouseEvents_.push_back({true, button, col, row, atMs});
 }
 
-MouseButtonInfo HeadlessPlatform::mousePressInfo(int button) {
+void HeadlessPlatform::pushMouseRelease(int button, int col, int row, uint64_t atMs) {
+  mouseEvents_.push_back({false, button, col, row, atMs});
+}
+
+MouseButtonInfo HeadlessPlatform::takeMouseEvents(bool press, int button) {
   MouseButtonInfo info;
-  info.buttons = mstate_.buttons;
   for (auto it = mouseEvents_.begin(); it != mouseEvents_.end();) {
-    if (it->press && it->button == button) {
+    if (it->press == press && it->button == button && it->at <= clock_) {
       ++info.count;
       info.col = it->col;
       info.row = it->row;
+      if (!press) mstate_.buttons &= ~(1 << button);
       it = mouseEvents_.erase(it);
     } else {
       ++it;
     }
   }
+  if (info.count > 0) lastInput_ = clock_;
+  info.buttons = mstate_.buttons;
   return info;
 }
 
-MouseButtonInfo HeadlessPlatform::mouseReleaseInfo(int button) {
-  MouseButtonInfo info;
-  info.buttons = mstate_.buttons;
-  for (auto it = mouseEvents_.begin(); it != mouseEvents_.end();) {
-    if (!it->press && it->button == button) {
-      ++info.count;
-      info.col = it->col;
-      info.row = it->row;
-      it = mouseEvents_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return info;
-}
+MouseButtonInfo HeadlessPlatform::mousePressInfo(int button) { return takeMouseEvents(true, button); }
+
+MouseButtonInfo HeadlessPlatform::mouseReleaseInfo(int button) { return takeMouseEvents(false, button); }
 
 std::string HeadlessPlatform::getEnv(const std::string& name) const {
   auto it = env_.find(name);
@@ -91,7 +95,7 @@ std::string HeadlessPlatform::getEnv(const std::string& name) const {
 
 int HeadlessPlatform::execute(const std::string& program, const std::string& args) {
   executed_.push_back(program + " " + args);
-  return 0;
+  return onExecute_ ? onExecute_(program, args) : 0;
 }
 
 bool HeadlessPlatform::printByte(int port, uint8_t byte) {

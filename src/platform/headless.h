@@ -50,11 +50,24 @@ class HeadlessPlatform : public Platform {
   void setVideoMode(int mode) { mode_ = mode; }
 
   // Mouse script: the state the driver reports from now on, and queued
-  // press and release events.
+  // press and release events.  An event given a time (on the virtual clock)
+  // happens then: until the clock reaches it the driver does not report it.
+  // Reporting a release also lets go of that button in the state.
   void setMousePresent(bool on) { mouse_ = on; }
   void setMouse(int col, int row, int buttons) { mstate_ = {col, row, buttons}; }
-  void pushMousePress(int button, int col, int row);
-  void pushMouseRelease(int button, int col, int row);
+  void pushMousePress(int button, int col, int row, uint64_t atMs = 0);
+  void pushMouseRelease(int button, int col, int row, uint64_t atMs = 0);
+
+  // Running programs: what execute() does instead (its result is the DOS
+  // error code of the start); without it every program runs and returns 0.
+  void onExecute(std::function<int(const std::string& program, const std::string& args)> f) {
+    onExecute_ = std::move(f);
+  }
+  // The console: out between consoleBegin() and consoleEnd(); its text since
+  // it was last cleared, and how often it was cleared.
+  bool consoleOut() const { return consoleOut_; }
+  const std::string& consoleText() const { return console_; }
+  int consoleClears() const { return consoleClears_; }
 
   // What the editor did to the machine.
   int beeps() const { return beeps_; }
@@ -87,10 +100,19 @@ class HeadlessPlatform : public Platform {
   }
   std::string getEnv(const std::string& name) const override;
   int execute(const std::string& program, const std::string& args) override;
+  void consoleBegin() override { consoleOut_ = true; }
+  void consoleEnd() override { consoleOut_ = false; }
+  void consoleWrite(const std::string& text, uint8_t) override { console_ += text; }
+  void consoleClear(uint8_t) override {
+    console_.clear();
+    ++consoleClears_;
+  }
   uint8_t printerStatus(int port) override { return printerReady_[port & 1] ? 0x90 : 0x08; }
   bool printByte(int port, uint8_t byte) override;
   void beep(int, int) override { ++beeps_; }
-  void delay(int ms) override { clock_ += static_cast<uint64_t>(ms); }
+  // A loop that only waits (a mouse button held with no release in the
+  // script) fails the test after an hour of virtual time instead of hanging.
+  void delay(int ms) override;
   uint64_t milliseconds() const override { return clock_; }
 
  private:
@@ -101,7 +123,9 @@ class HeadlessPlatform : public Platform {
   struct MouseEvent {
     bool press;
     int button, col, row;
+    uint64_t at;
   };
+  MouseButtonInfo takeMouseEvents(bool press, int button);
   std::deque<ScriptEntry> keys_;
   std::deque<MouseEvent> mouseEvents_;
   bool caps_ = false, num_ = false;
@@ -112,6 +136,11 @@ class HeadlessPlatform : public Platform {
   MouseState mstate_;
   std::map<std::string, std::string> env_;
   std::vector<std::string> executed_;
+  std::function<int(const std::string&, const std::string&)> onExecute_;
+  bool consoleOut_ = false;
+  std::string console_;
+  int consoleClears_ = 0;
+  uint64_t lastInput_ = 0;  // virtual time of the last key or mouse event taken
   std::string printed_[2];
   bool printerReady_[2] = {true, true};
   int beeps_ = 0;

@@ -109,6 +109,22 @@ class Platform {
   // The folder of the program's installed data files, in DOS form ("" if none).
   virtual std::string dataDirectory() const { return dataDir_; }
 
+  // --- the console: the screen a program run from the editor writes on ----
+  // consoleBegin() puts the editor's screen away and leaves the terminal as
+  // the editor found it (mouse reporting off); what programs and
+  // consoleWrite() print stays there until consoleEnd() brings the editor's
+  // screen back, redrawn whole from video memory.  execute() outside these
+  // two hands the terminal over for the run by itself.
+  virtual void consoleBegin() {}
+  virtual void consoleEnd() {}
+  // Code page 437 text in a PC attribute at the console's cursor; "\n"
+  // starts a new line, 07h rings the bell.
+  virtual void consoleWrite(const std::string& /*text*/, uint8_t /*attr*/) {}
+  // Clears the console to the attribute's background, cursor at the top.
+  virtual void consoleClear(uint8_t /*attr*/) {}
+  // One key read straight from the keyboard while the console is out.
+  virtual KeyPress consoleReadKey() { return readKey(); }
+
   // --- printer ports (0 = LPT1, 1 = LPT2) -------------------------------
   // The BIOS printer status byte: bit 3 I/O error, bit 4 selected, bit 5 out
   // of paper, bit 7 not busy.

@@ -277,6 +277,8 @@ bool TerminalPlatform::start() {
   readSize();
   // The screen shows 50 rows when the terminal has them, else 43, else 25.
   rows_ = m.termRows >= 50 ? 50 : m.termRows >= 43 ? 43 : 25;
+  // The pointer's limits: the screen the editor uses.
+  m.limRow2 = rows_;
   m.fullRedraw = true;
   m.cursorDirty = true;
   m.cursorStyle = -1;
@@ -329,6 +331,89 @@ void TerminalPlatform::takeTerminalBack() {
   m.cursorDirty = true;
   m.cursorStyle = -1;
   updateScreen();
+}
+
+// --- the console ---------------------------------------------------------------
+
+void TerminalPlatform::consoleBegin() { lendTerminal(); }
+
+void TerminalPlatform::consoleEnd() { takeTerminalBack(); }
+
+namespace {
+
+// The SGR sequence of a PC attribute; light grey and black are the
+// terminal's own foreground and background.
+std::string sgrOf(uint8_t attr) {
+  int fg = attr & 15, bg = (attr >> 4) & 7;
+  std::string s = "\x1b[0";
+  if (fg != 7) s += ";" + std::to_string((fg & 8 ? 90 : 30) + kPcToCurses[fg & 7]);
+  if (bg != 0) s += ";" + std::to_string(40 + kPcToCurses[bg]);
+  return s + "m";
+}
+
+void appendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+}  // namespace
+
+void TerminalPlatform::consoleWrite(const std::string& text, uint8_t attr) {
+  Impl& m = *impl_;
+  if (!m.started || !m.lent) return;  // the editor's screen is up: nothing to write on
+  std::string out = sgrOf(attr);
+  for (unsigned char c : text) {
+    if (c == '\n') out += "\r\n";
+    else if (c == '\r' || c == 7) out += static_cast<char>(c);
+    else appendUtf8(out, cp437::toUnicode(c));
+  }
+  out += "\x1b[0m";
+  writeAll(m.outFd, out.data(), out.size());
+}
+
+void TerminalPlatform::consoleClear(uint8_t attr) {
+  Impl& m = *impl_;
+  if (!m.started || !m.lent) return;
+  std::string out = sgrOf(attr) + "\x1b[H\x1b[2J";
+  writeAll(m.outFd, out.data(), out.size());
+}
+
+KeyPress TerminalPlatform::consoleReadKey() {
+  Impl& m = *impl_;
+  if (!m.started || !m.lent) return readKey();
+  // One key, unechoed: the terminal is raw for the read only.  Should the
+  // editor be ended meanwhile, the handlers put the terminal back.
+  ::tcsetattr(m.inFd, TCSANOW, &m.raw);
+  gSig.armed = 1;
+  unsigned char first = 27;
+  unsigned char buf[64];
+  for (;;) {
+    pollfd pfd{m.inFd, POLLIN, 0};
+    int n = ::poll(&pfd, 1, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    ssize_t got = ::read(m.inFd, buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got > 0) first = buf[0];
+    break;
+  }
+  // The rest of a key's sequence (an arrow, a function key) goes with it.
+  for (;;) {
+    pollfd pfd{m.inFd, POLLIN, 0};
+    if (::poll(&pfd, 1, KeyDecoder::kEscDelayMs) <= 0) break;
+    if (::read(m.inFd, buf, sizeof buf) <= 0) break;
+  }
+  gSig.armed = 0;
+  ::tcsetattr(m.inFd, TCSANOW, &m.saved);
+  return KeyPress{first, 0};
 }
 
 // --- the screen ----------------------------------------------------------------
@@ -624,9 +709,14 @@ bool TerminalPlatform::numLock() const {
 void TerminalPlatform::applyMouse(const MouseEvent& e) {
   Impl& m = *impl_;
   MouseState& s = m.mouseState;
+  auto bit = [](int b) { return 1 << b; };
+  // The terminal may be larger than the screen the editor uses, and its
+  // pointer is not held inside the limits as a PC mouse's is: a press
+  // outside them is no press at all (and its release no release).
+  bool outside = e.col < m.limCol1 || e.col > m.limCol2 || e.row < m.limRow1 || e.row > m.limRow2;
+  if (outside && e.kind == MouseEvent::Kind::kPress) return;
   s.col = std::clamp(e.col, m.limCol1, std::max(m.limCol1, m.limCol2));
   s.row = std::clamp(e.row, m.limRow1, std::max(m.limRow1, m.limRow2));
-  auto bit = [](int b) { return 1 << b; };
   switch (e.kind) {
     case MouseEvent::Kind::kPress:
       if (e.button < 0 || e.button > 2) break;
@@ -637,7 +727,7 @@ void TerminalPlatform::applyMouse(const MouseEvent& e) {
       break;
     case MouseEvent::Kind::kRelease:
       for (int b = 0; b < 3; ++b) {
-        if (e.button >= 0 ? b != e.button : !(s.buttons & bit(b))) continue;
+        if ((e.button >= 0 && b != e.button) || !(s.buttons & bit(b))) continue;
         s.buttons &= ~bit(b);
         ++m.releases[b].count;
         m.releases[b].col = s.col;

@@ -43,6 +43,11 @@ class TerminalPlatform : public Platform {
   void mouseSetLimits(int col1, int row1, int col2, int row2) override;
   std::string getEnv(const std::string& name) const override;
   int execute(const std::string& program, const std::string& args) override;
+  void consoleBegin() override;
+  void consoleEnd() override;
+  void consoleWrite(const std::string& text, uint8_t attr) override;
+  void consoleClear(uint8_t attr) override;
+  KeyPress consoleReadKey() override;
   uint8_t printerStatus(int port) override;
   bool printByte(int port, uint8_t byte) override;
   void beep(int hz, int ms) override;

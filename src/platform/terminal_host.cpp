@@ -171,6 +171,8 @@ int TerminalPlatform::execute(const std::string& program, const std::string& arg
 
   int errPipe[2];
   if (::pipe2(errPipe, O_CLOEXEC) != 0) return 8;
+  // Inside consoleBegin() and consoleEnd() the terminal is lent already.
+  const bool lentHere = !impl_->lent;
   lendTerminal();
   // While the program runs it owns the terminal; the keys that signal its
   // process group must not end the editor.
@@ -219,7 +221,7 @@ int TerminalPlatform::execute(const std::string& program, const std::string& arg
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   sigaction(SIGTSTP, &oldTstp, nullptr);
-  takeTerminalBack();
+  if (lentHere) takeTerminalBack();
   return result;
 }
 

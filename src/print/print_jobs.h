@@ -2,6 +2,8 @@
 // finds no key.  Without a job every step does nothing.
 #pragma once
 
+#include <string>
+
 namespace brimol {
 
 class Editor;
@@ -20,6 +22,8 @@ class PrintJobs {
   int lastPage = 1000;
   int copies = 1;
   int remainingCopies = 0;
+  // The file name the print prompt offers (the last one printed).
+  std::string printFileName;
 
  private:
   [[maybe_unused]] Editor& ed_;

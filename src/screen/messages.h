@@ -33,6 +33,8 @@ constexpr int kDiskWriteError = 101;
 constexpr int kNeedEga = 219;
 constexpr int kMaxTwoWindows = 220;
 constexpr int kSecondWindowNotOpen = 221;
+constexpr int kComspecError = 225;
+constexpr int kNotIniFile = 242;
 }  // namespace msg
 
 class Messages {

@@ -56,7 +56,7 @@ const MenuCommand kPrintMenu[] = {
     {[](Editor& ed) { ed.prompts.promptRightMargin(); }, A::kStaysOpenRedrawn},   // Right margin
     {nullptr, A::kClosesFirst},                                                   // repAginate
     {nullptr, A::kStaysOpen},                                                     // Set printer
-    {nullptr, A::kClosesAfter},                                                   // saVe settings
+    {[](Editor& ed) { ed.paramFile.save(); }, A::kClosesAfter},                   // saVe settings
     {showHelp<help::kPrinting>, A::kStaysOpen},                                   // Help
 };
 
@@ -65,8 +65,8 @@ const MenuCommand kWindowsMenu[] = {
     {[](Editor& ed) { ed.windows.switchWindow(); }, A::kClosesAfter},  // Switch
     {[](Editor& ed) { ed.windows.closeWindow(); }, A::kClosesFirst},   // Close
     {[](Editor& ed) { ed.windows.zoom(); }, A::kClosesFirst},          // Zoom
-    {nullptr, A::kClosesFirst},                                        // Dos
-    {nullptr, A::kClosesFirst},                                        // Run a program
+    {[](Editor& ed) { ed.shell.runUnderDos(""); }, A::kClosesFirst},   // Dos
+    {[](Editor& ed) { ed.shell.runProgramPrompt(); }, A::kClosesFirst},  // Run a program
     {showHelp<help::kWindowCommands>, A::kStaysOpen},                  // Help
 };
 
@@ -95,8 +95,8 @@ const MenuCommand kDefaultsMenu[] = {
     {[](Editor& ed) { ed.prompts.promptNormalColor(); }, A::kStaysOpenRedrawn},     // Normal menucolor
     {[](Editor& ed) { ed.prompts.promptFrameColor(); }, A::kStaysOpenRedrawn},      // frame menuColor
     {[](Editor& ed) { ed.files.changeDirectory(true); }, A::kStaysOpen},            // Default data directory
-    {nullptr, A::kClosesAfter},                                                     // saVe parameter file
-    {nullptr, A::kClosesFirst},                                                     // Read parameter file
+    {[](Editor& ed) { ed.paramFile.save(); }, A::kClosesAfter},                     // saVe parameter file
+    {[](Editor& ed) { ed.paramFile.read(true); }, A::kClosesFirst},                 // Read parameter file
     {showHelp<help::kDefaults>, A::kStaysOpen},                                     // Help
 };
 
