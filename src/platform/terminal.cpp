@@ -644,8 +644,12 @@ bool TerminalPlatform::pump(int timeoutMs) {
     m.decoder.timeout();
   InputEvent e;
   while (m.decoder.next(e)) {
-    if (e.isMouse) applyMouse(e.mouse);
-    else m.keys.push_back(e.key);
+    if (!e.isMouse) m.keys.push_back(e.key);
+    else if (!m.deferred.empty() ||
+             (e.mouse.kind == MouseEvent::Kind::kRelease && e.mouse.button >= 0 && e.mouse.button <= 2 &&
+              (m.unseenPresses & (1 << e.mouse.button))))
+      m.deferred.push_back(e.mouse);
+    else applyMouse(e.mouse);
   }
   handleSignals();
   return m.keys.size() > keysBefore || m.mouseEvent;
@@ -677,12 +681,26 @@ KeyPress TerminalPlatform::readKey() {
 void TerminalPlatform::waitForInput(int maxMs) {
   Impl& m = *impl_;
   updateScreen();
-  if (!m.keys.empty()) return;
+  // A mouse event that came while the editor was busy is news it has not
+  // woken up for yet.  Events held back go on once the editor has had a
+  // pass to look at the press (where it does not look at the state, as a
+  // prompt waiting for a release does not, they go on with its next wait).
+  if (!m.deferred.empty()) {
+    if (m.idledSincePress) applyDeferredMouse();
+    else m.idledSincePress = true;
+  }
+  if (!m.keys.empty() || m.mouseNews) {
+    m.mouseNews = false;
+    return;
+  }
   uint64_t deadline = m.now() + static_cast<uint64_t>(std::max(maxMs, 0));
   for (;;) {
     uint64_t t = m.now();
     int left = t >= deadline ? 0 : static_cast<int>(deadline - t);
-    if (pump(left)) return;
+    if (pump(left)) {
+      m.mouseNews = false;
+      return;
+    }
     if (m.fullRedraw) updateScreen();  // a resize while waiting
     if (m.now() >= deadline) return;
   }
@@ -724,6 +742,8 @@ void TerminalPlatform::applyMouse(const MouseEvent& e) {
       ++m.presses[e.button].count;
       m.presses[e.button].col = s.col;
       m.presses[e.button].row = s.row;
+      m.unseenPresses |= bit(e.button);
+      m.idledSincePress = false;
       break;
     case MouseEvent::Kind::kRelease:
       for (int b = 0; b < 3; ++b) {
@@ -739,6 +759,19 @@ void TerminalPlatform::applyMouse(const MouseEvent& e) {
     case MouseEvent::Kind::kWheelDown: break;
   }
   m.mouseEvent = true;
+  m.mouseNews = true;
+}
+
+void TerminalPlatform::applyDeferredMouse() {
+  Impl& m = *impl_;
+  m.unseenPresses = 0;
+  m.pressLookedAt = false;
+  // Up to the next press, which must be seen in its turn.
+  while (!m.deferred.empty() && m.unseenPresses == 0) {
+    MouseEvent e = m.deferred.front();
+    m.deferred.pop_front();
+    applyMouse(e);
+  }
 }
 
 bool TerminalPlatform::mousePresent() const { return impl_->mouse; }
@@ -750,8 +783,10 @@ void TerminalPlatform::mouseShow() {
 void TerminalPlatform::mouseHide() { --impl_->mouseShown; }
 
 MouseState TerminalPlatform::mouseState() {
-  if (impl_->mouse) pump(0);
-  return impl_->mouseState;
+  Impl& m = *impl_;
+  if (m.mouse) pump(0);
+  if (m.unseenPresses) m.pressLookedAt = true;
+  return m.mouseState;
 }
 
 MouseButtonInfo TerminalPlatform::mousePressInfo(int button) {
@@ -771,6 +806,9 @@ MouseButtonInfo TerminalPlatform::mouseReleaseInfo(int button) {
   MouseButtonInfo info = m.releases[button];
   info.buttons = m.mouseState.buttons;
   m.releases[button].count = 0;
+  // The press was seen and the releases before it read: a release held back
+  // counts from now on.
+  if (m.pressLookedAt) applyDeferredMouse();
   return info;
 }
 

@@ -69,6 +69,7 @@ class TerminalPlatform : public Platform {
   void handleSignals();
   void readSize();
   void applyMouse(const MouseEvent& e);
+  void applyDeferredMouse();
   // Hands the terminal to another program and takes it back afterwards.
   void lendTerminal();
   void takeTerminalBack();

@@ -61,6 +61,15 @@ struct TerminalPlatform::Impl {
   MouseButtonInfo releases[3];
   int limCol1 = 1, limRow1 = 1, limCol2 = kScreenCols, limRow2 = kMaxRows;
   bool mouseEvent = false;  // something happened since the last input wait
+  bool mouseNews = false;   // something happened that no input wait has returned for
+  // A quick click can arrive in one read, press and release together; the
+  // editor looks at the button state, not at the events, and would miss it.
+  // So a release (and what follows it) waits here until the state with the
+  // press has been looked at.
+  std::deque<MouseEvent> deferred;
+  int unseenPresses = 0;    // buttons pressed that no look at the state has shown yet
+  bool pressLookedAt = false;  // the state showed a press; the next release read lets time run on
+  bool idledSincePress = false;  // an input wait has passed since the press held back
 
   // --- printer ports -----------------------------------------------------------
   struct Port {

@@ -1,5 +1,8 @@
 #include "shell/shell.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/editor.h"
 
 namespace brimol {
@@ -85,6 +88,10 @@ void Shell::runUnderDos(const std::string& command) {
     messages.reportFresh(msg::kComspecError);
     return;
   }
+  // The screen as it is now, to be put back afterwards (the shadow does not
+  // hold every cell: the scroll bar's thumb of a one-line redraw, for one).
+  std::array<Cell, kVideoCells> screen;
+  std::copy(p.video(), p.video() + kVideoCells, screen.begin());
   video.writeStringAt("Allocating memory for DOS...            ", 1, 1, ed_.settings.highlightMenuColor);
   // The program may change directory (within itself); the editor goes back
   // to its own afterwards all the same.
@@ -123,7 +130,8 @@ void Shell::runUnderDos(const std::string& command) {
   }
   p.consoleEnd();
   ed_.render.placeCursor();
-  video.copyShadowToScreen();
+  std::copy(screen.begin(), screen.end(), p.video());
+  p.videoTouched();
 }
 
 }  // namespace brimol
