@@ -373,7 +373,7 @@ void ParamFile::read(bool prompt) {
     video.drawBox(1, 13, 79, 4);
     video.writeStringAt("Filename:", 14, 3, ed_.settings.dialogLabelColor());
     std::string offered = fileName;
-    ed_.reader.expandFileName(offered);
+    if (!offered.empty()) ed_.reader.expandFileName(offered);
     ed_.prompts.loadCharSet(CharSet::kFileName);
     std::string name = ed_.prompts.inputLine(13, 14, 65, offered, true);
     video.removeBox(1, 13, 79, 4);
