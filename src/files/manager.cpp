@@ -76,14 +76,18 @@ void FileManager::openFile(bool prompt) {
   ed_.reader.expandFileName(doc.documentName);
   int handle = 0;
   // A path longer than DOS allows is refused rather than cut to another name.
+  // Opening needs read access only: a file that cannot be written can
+  // still be read (its save then says it cannot write it).
   int err = doc.documentName.size() > DosFileSystem::kMaxPath
                 ? doserr::kPathNotFound
-                : dos.open(doc.documentName, OpenMode::kReadWrite, handle);
+                : dos.open(doc.documentName, OpenMode::kRead, handle);
+  // A new or unnamed document is written in the form of a new one.
+  doc.file = {};
   if (err == 0) {
     ed_.messages.report(dos.close(handle));
     doc.onDisk = true;
     video.writeStringAt("Reading the file. Please wait...                  ", 23, 3, attr);
-    ed_.reader.readTextFile(doc.documentName);
+    doc.file = ed_.reader.readTextFile(doc.documentName, true);
     doc.onDisk = true;
     doc.unnamed = false;
   } else if ((err == doserr::kFileNotFound || err == doserr::kPathNotFound || err == 1) &&
@@ -100,7 +104,9 @@ void FileManager::openFile(bool prompt) {
     doc.unnamed = true;
     doc.documentName.clear();
   }
-  doc.textChanged = false;
+  // A document read only in part stays changed: it differs from its file,
+  // and leaving it asks first.
+  doc.textChanged = doc.file.partial;
   video.removeBox(1, 21, 79, 4);
   video.setCursorShape(shape);
   ed_.render.refresh();

@@ -42,6 +42,9 @@ bool DocumentWriter::writeChain(const std::string& name, LineRecord* first, cons
     return false;
   }
   const bool formatWS = ed_.settings.formatWS;
+  // The text goes out in the form of the file it came from.
+  const hosttext::TextForm form = ed_.doc.file.form;
+  const std::size_t perChar = form.charset == hosttext::Charset::kUtf8 ? 3 : 1;
   uint8_t buffer[kBufferSize];
   std::size_t used = 0;
   auto flush = [&]() {
@@ -49,25 +52,27 @@ bool DocumentWriter::writeChain(const std::string& name, LineRecord* first, cons
     int e = dos.write(handle, buffer, used, written);
     if (!e && written != used) e = doserr::kDiskWriteError;
     if (e) {
+      // The unfinished file is thrown away (the old one stays) before the
+      // report waits for its key, so nothing is left behind even if the
+      // editor is ended then.
+      dos.close(handle);
       messages.report(e);
-      dos.close(handle);  // throws the unfinished file away; the old one stays
       return false;
     }
     used = 0;
     return true;
   };
   for (LineRecord* l = first; l;) {
-    std::size_t length = static_cast<std::size_t>(l->length());
-    if (used + length > kBufferSize - 2 && !flush()) return false;
-    std::memcpy(buffer + used, l->text + 1, length);
-    used += length;
-    buffer[used++] = formatWS && l->isSoft() ? 0x8D : 0x0D;
-    buffer[used++] = 0x0A;
-    if (!chain) l = l->next;
-    else if (l == chain->first) l = chain->afterFirst;
-    else if (l == chain->tail) l = nullptr;
-    else if (l == chain->stopAfter) l = chain->tail;
-    else l = l->next;
+    LineRecord* next;
+    if (!chain) next = l->next;
+    else if (l == chain->first) next = chain->afterFirst;
+    else if (l == chain->tail) next = nullptr;
+    else if (l == chain->stopAfter) next = chain->tail;
+    else next = l->next;
+    std::size_t most = perChar * static_cast<std::size_t>(l->length()) + 2;
+    if (used + most > kBufferSize && !flush()) return false;
+    used += hosttext::encodeLine(*l, form, formatWS, next == nullptr, buffer + used);
+    l = next;
   }
   if (used > 0 && !flush()) return false;
   // Closing puts the new file in place of the old one; a failure there means
@@ -84,8 +89,19 @@ bool DocumentWriter::save() {
   DocumentState& doc = ed_.doc;
   if (doc.documentName.empty()) doc.unnamed = true;
   if (doc.unnamed) return saveAs();
+  if (doc.file.partial && !confirmPartialSave()) return false;
   Video& video = ed_.video;
   DosFileSystem& dos = ed_.platform.dos();
+  // A file that cannot be written is reported before its backup is touched
+  // (an older backup would be lost for nothing).
+  int probe = 0;
+  int err = dos.open(doc.documentName, OpenMode::kWrite, probe);
+  if (err == 0) {
+    dos.close(probe);
+  } else if (err != doserr::kFileNotFound) {
+    ed_.messages.report(err);
+    return false;
+  }
   uint16_t shape = video.cursorShape();
   video.setCursorShape(kCursorHidden);
   video.drawBox(4, 5, 34, 3);
@@ -106,7 +122,12 @@ bool DocumentWriter::save() {
   }
   if (ok) {
     ok = writeLines(doc.documentName, firstLineOf(ed_.win().topLine));
-    if (ok) doc.textChanged = false;
+    if (ok) {
+      doc.textChanged = false;
+      // The file now holds what the text holds.
+      doc.file.partial = false;
+      doc.file.unreadLines = -1;
+    }
   }
   video.removeBox(4, 5, 34, 3);
   video.setCursorShape(shape);
@@ -154,6 +175,9 @@ bool DocumentWriter::saveAsOrBlock(bool block) {
         go = k == 'Y';
       }
     }
+    // Writing over the file of a document read only in part loses the rest
+    // of that file.
+    if (go && ed_.doc.file.partial && dos.sameFile(name, ed_.doc.documentName)) go = confirmPartialSave();
     if (go && block) {
       ok = writeBlockTo(name);
     } else if (go) {
@@ -164,6 +188,8 @@ bool DocumentWriter::saveAsOrBlock(bool block) {
         doc.textChanged = false;
         doc.documentName = name;
         doc.unnamed = false;
+        doc.file.partial = false;
+        doc.file.unreadLines = -1;
         ed_.status.drawStatusLine(ed_.win());
       }
     }
@@ -198,7 +224,10 @@ bool DocumentWriter::writeBlockTo(const std::string& name) {
   int to = begin->blockEnd < begin->capacity ? begin->blockEnd : begin->capacity;
   if (to >= from) std::memcpy(head->text + 1, begin->text + from, static_cast<std::size_t>(to - from + 1));
   // The cut parts are new lines and so end hard, whatever the kind of the
-  // line they come from.
+  // line they come from; but a block that goes on past a piece of a long
+  // line of the file keeps that line whole, and a line ended by LF alone
+  // keeps its LF.
+  if (begin != end && (begin->hasNoLineEnd() || begin->text[0] == lineend::kLfAlone)) head->text[0] = begin->text[0];
   Chain chain;
   chain.first = head;
   LineRecord* tail = nullptr;
@@ -225,6 +254,17 @@ bool DocumentWriter::writeBlockTo(const std::string& name) {
   ls.freeLine(head);
   if (tail) ls.freeLine(tail);
   return ok;
+}
+
+bool DocumentWriter::confirmPartialSave() {
+  return ed_.prompts.askYesNo(10, partialSaveQuestion(ed_.doc.file.unreadLines)) == 'Y';
+}
+
+std::string DocumentWriter::partialSaveQuestion(long unreadLines) {
+  std::string lost = unreadLines == 1  ? "its last line"
+                     : unreadLines > 1 ? "its last " + std::to_string(unreadLines) + " lines"
+                                       : "the rest of it";
+  return "File read in part: saving loses " + lost + ". Save (Y/N)?";
 }
 
 void DocumentWriter::quit() {

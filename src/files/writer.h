@@ -28,6 +28,9 @@ class DocumentWriter {
   // The backup name of a document: its extension replaced by BAK, or .BAK
   // appended to a name without one.
   static std::string backupName(const std::string& documentName);
+  // The question asked before a document read only in part replaces its
+  // file: it names what the file loses.
+  static std::string partialSaveQuestion(long unreadLines);
 
   std::string saveAsName;
 
@@ -45,6 +48,8 @@ class DocumentWriter {
   // The dialog Save As and Write block share.
   bool saveAsOrBlock(bool block);
   bool writeBlockTo(const std::string& name);
+  // Asks before a document read only in part is written over its file.
+  bool confirmPartialSave();
 
   Editor& ed_;
 };

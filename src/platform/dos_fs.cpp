@@ -247,6 +247,50 @@ int copyHostFile(const std::string& from, const std::string& to, mode_t perm) {
   return err;
 }
 
+// Puts the complete content of the open file `from` over the file `target`
+// in place and makes it durable.  Room for a longer content is taken first,
+// so a full disk stops the save before the file is touched.
+int copyOver(int from, const std::string& target) {
+  struct stat st;
+  if (::fstat(from, &st) != 0) return errnoToDos(errno);
+  const off_t size = st.st_size;
+  int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (out < 0) return errnoToDos(errno);
+  struct stat old;
+  int err = ::fstat(out, &old) != 0 ? errnoToDos(errno) : 0;
+  if (!err && size > old.st_size) {
+    int r = ::posix_fallocate(out, old.st_size, size - old.st_size);
+    if (r == ENOSPC || r == EDQUOT || r == EFBIG) {
+      (void)::ftruncate(out, old.st_size);
+      err = doserr::kDiskWriteError;
+    }
+  }
+  char buf[65536];
+  for (off_t pos = 0; !err && pos < size;) {
+    ssize_t r = ::pread(from, buf, sizeof buf, pos);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      err = doserr::kDiskReadError;
+      break;
+    }
+    std::size_t n = static_cast<std::size_t>(r);
+    for (std::size_t done = 0; done < n;) {
+      ssize_t w = ::pwrite(out, buf + done, n - done, pos + static_cast<off_t>(done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        err = doserr::kDiskWriteError;
+        break;
+      }
+      done += static_cast<std::size_t>(w);
+    }
+    pos += static_cast<off_t>(n);
+  }
+  if (!err && ::ftruncate(out, size) != 0) err = doserr::kDiskWriteError;
+  if (!err && ::fsync(out) != 0) err = doserr::kDiskWriteError;
+  if (::close(out) != 0 && !err) err = doserr::kDiskWriteError;
+  return err;
+}
+
 }  // namespace
 
 struct DosFileSystem::OpenFile {
@@ -257,6 +301,9 @@ struct DosFileSystem::OpenFile {
   std::string target;
   std::string temp;
   bool failed = false;
+  // The target has other links: the complete new content is copied over it
+  // when the file is closed, instead of the rename.
+  bool inPlace = false;
 };
 
 struct DosFileSystem::Search {
@@ -503,10 +550,18 @@ int DosFileSystem::create(const std::string& path, int& handle) {
   }
   struct stat st;
   bool existed = ::stat(host.c_str(), &st) == 0;
+  bool inPlace = false;
+  FileId backup = backupLinked_;
+  backupLinked_ = {};
   if (existed) {
     if (!S_ISREG(st.st_mode)) return doserr::kAccessDenied;
     // A read-only file cannot be created over, as under DOS.
     if (::access(host.c_str(), W_OK) != 0) return errnoToDos(errno == EROFS ? EROFS : EACCES);
+    // Other names of the file must see the new content too; the backup
+    // link just made for this save is not one of them.
+    nlink_t links = st.st_nlink;
+    if (backup.dev == static_cast<uint64_t>(st.st_dev) && backup.ino == static_cast<uint64_t>(st.st_ino)) --links;
+    inPlace = links > 1;
   }
   std::string dir = parentOf(host);
   if (!isDirectory(dir)) return doserr::kPathNotFound;
@@ -529,6 +584,7 @@ int DosFileSystem::create(const std::string& path, int& handle) {
   f->fd = fd;
   f->target = host;
   f->temp = tmpl.data();
+  f->inPlace = inPlace;
   handle = nextHandle_++;
   files_[handle] = std::move(f);
   return 0;
@@ -584,6 +640,12 @@ int DosFileSystem::close(int handle) {
   std::unique_ptr<OpenFile> f = std::move(it->second);
   files_.erase(it);
   if (f->temp.empty()) return ::close(f->fd) != 0 ? errnoToDos(errno) : 0;
+  if (f->inPlace && !f->failed) {
+    int err = copyOver(f->fd, f->target);
+    ::close(f->fd);
+    ::unlink(f->temp.c_str());
+    return err;
+  }
   // A created file: only a complete file on stable storage replaces the old one.
   if (!f->failed && ::fsync(f->fd) != 0) f->failed = true;
   if (::close(f->fd) != 0) f->failed = true;
@@ -632,15 +694,31 @@ int DosFileSystem::renameForBackup(const std::string& from, const std::string& t
   if (::lstat(a.c_str(), &lst) != 0) return errnoToDos(errno);
   if (::stat(a.c_str(), &st) != 0) return errnoToDos(errno);
   if (!S_ISREG(st.st_mode)) return doserr::kAccessDenied;
-  if (S_ISLNK(lst.st_mode)) {
-    // The link stays; the backup is a copy of the file it names.
+  if (S_ISLNK(lst.st_mode) || st.st_nlink > 1) {
+    // The link stays; the backup is a copy of the file it names.  So is the
+    // backup of a file with other names: the save writes over that file in
+    // place, and a link would see the new content too.
     return copyHostFile(a, b, st.st_mode & 0777);
   }
-  if (::link(a.c_str(), b.c_str()) == 0) return 0;
+  if (::link(a.c_str(), b.c_str()) == 0) {
+    backupLinked_ = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return 0;
+  }
   int e = errno;
   if (e == EPERM || e == EXDEV || e == EMLINK || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS)
     return copyHostFile(a, b, st.st_mode & 0777);
   return errnoToDos(e);
+}
+
+bool DosFileSystem::sameFile(const std::string& a, const std::string& b) const {
+  int err = 0;
+  std::string ha = hostPathOf(a, err);
+  if (err) return false;
+  std::string hb = hostPathOf(b, err);
+  if (err) return false;
+  struct stat sa, sb;
+  if (::stat(ha.c_str(), &sa) != 0 || ::stat(hb.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 int DosFileSystem::remove(const std::string& path) {

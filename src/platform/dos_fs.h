@@ -65,7 +65,10 @@ class DosFileSystem {
 
   // Files.  Every call returns a DOS error number, 0 on success.
   int open(const std::string& path, OpenMode mode, int& handle);
-  // Creates the file, or empties an existing one.
+  // Creates the file, or empties an existing one.  What is written goes to
+  // a temporary file beside it, which replaces the file when it is closed;
+  // a file with other links is overwritten in place instead, so that every
+  // link sees the new content.
   int create(const std::string& path, int& handle);
   int read(int handle, void* buffer, std::size_t n, std::size_t& got);
   int write(int handle, const void* buffer, std::size_t n, std::size_t& written);
@@ -75,11 +78,15 @@ class DosFileSystem {
   int remove(const std::string& path);
   // The rename that makes a backup before a save: afterwards the backup name
   // holds the file's old content, while the file itself stays where it is
-  // (a second link to it, or a copy of what a symbolic link points to), so
-  // the save that follows replaces it in place and the file keeps its
-  // permissions, owner and links.  Fails like rename: 2 when the file is
-  // missing, 5 when the backup name is taken.
+  // (a second link to it, or a copy of what a symbolic link points to, or
+  // of a file that has other links already), so the save that follows
+  // replaces it in place and the file keeps its permissions, owner and
+  // links.  Fails like rename: 2 when the file is missing, 5 when the
+  // backup name is taken.
   int renameForBackup(const std::string& from, const std::string& to);
+  // True when both names exist and name one file (through case, aliases,
+  // links).
+  bool sameFile(const std::string& a, const std::string& b) const;
 
   // Directory search.  The mask may hold a directory part and the wildcards
   // "*" and "?"; attrs names the extra kinds of entries wanted (directories,
@@ -143,6 +150,12 @@ class DosFileSystem {
   std::map<int, std::unique_ptr<OpenFile>> files_;
   int nextHandle_ = 5;
   std::unique_ptr<Search> search_;
+  // The file that renameForBackup last gave a second link as its backup:
+  // that link does not make it a file shared with others.
+  struct FileId {
+    uint64_t dev = 0, ino = 0;
+  };
+  FileId backupLinked_;
   // Host folder -> (host name -> alias) of every alias handed out.
   mutable std::map<std::string, std::map<std::string, std::string>> aliases_;
 };

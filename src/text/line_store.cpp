@@ -245,6 +245,9 @@ bool LineStore::joinNextLine() {
     c->text[dest] = n->text[i];
   }
   unlink(n);
+  // The joined line ends like any other line, also when it was a piece of a
+  // long line of the file.
+  c->endOrdinarily();
   BlockMarks& b = ed_.block;
   if (b.begin == n) {
     b.begin = c;

@@ -18,6 +18,15 @@ namespace brimol {
 class Editor;
 struct EditWindow;
 
+// What position 0 of a LineText holds: the kind of the line's end.  A fresh
+// buffer is filled with blanks, which count as an ordinary hard end.
+namespace lineend {
+constexpr uint8_t kSoft = 0;     // made by word wrap or reformatting
+constexpr uint8_t kHard = 1;     // an ordinary hard line end
+constexpr uint8_t kNone = 2;     // a piece of a longer line of the file: no line end followed it there
+constexpr uint8_t kLfAlone = 3;  // hard, ended by LF alone in a file whose other line ends are CR LF
+}  // namespace lineend
+
 struct LineRecord {
   LineRecord* next = nullptr;
   LineRecord* prev = nullptr;
@@ -39,7 +48,16 @@ struct LineRecord {
     return 0;
   }
   bool isPageBreak() const { return text[1] == 12; }
-  bool isSoft() const { return text[0] == 0; }
+  bool isSoft() const { return text[0] == lineend::kSoft; }
+  // A piece of a line of the file that continues on the next line.
+  bool hasNoLineEnd() const { return text[0] == lineend::kNone; }
+  // Gives the line an ordinary line end, the document's own, in place of
+  // what it kept from its file (no line end after a piece of a long line,
+  // or LF alone among CR LF).  Every edit that ends a line anew calls it:
+  // Enter, a join, word wrap, reformatting.  A soft line stays soft.
+  void endOrdinarily() {
+    if (text[0] == lineend::kNone || text[0] == lineend::kLfAlone) text[0] = lineend::kHard;
+  }
   bool isBlank() const { return length() == 0; }
   // The character at column c; blank beyond the buffer.
   uint8_t at(int c) const { return (c >= 1 && c <= capacity) ? text[c] : ' '; }

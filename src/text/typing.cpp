@@ -196,7 +196,9 @@ bool Typing::splitLine() {
   if (w.cursorRow == w.textRows()) w.topLine = w.topLine->next;
   else ++w.cursorRow;
   w.firstColumn = 1;
-  nl->text[0] = 1;  // a hard line end; C keeps its own
+  nl->text[0] = 1;  // a hard line end; C keeps its own kind
+  // A piece of a long line of the file gets a line end of its own here.
+  c->endOrdinarily();
 
   if (moves) {
     for (int i = 0; i < n && lm + i <= nl->capacity; ++i) nl->text[lm + i] = c->text[col + i];

@@ -37,6 +37,7 @@ void Windows::reset() {
   zoomed = false;
   otherDocumentName.clear();
   otherTextChanged = false;
+  otherFile = {};
   otherPage = 1;
   savedRows = {};
   keepTitles = false;
@@ -88,6 +89,7 @@ EditWindow* Windows::windowNumber(int n) const {
 void Windows::exchangeDocumentState() {
   std::swap(ed_.doc.documentName, otherDocumentName);
   std::swap(ed_.doc.textChanged, otherTextChanged);
+  std::swap(ed_.doc.file, otherFile);
   std::swap(ed_.status.pageNumber, otherPage);
 }
 
@@ -149,6 +151,8 @@ void Windows::openSecondWindow() {
   otherDocumentName = ed_.doc.documentName;
   ed_.doc.documentName.clear();
   std::swap(ed_.doc.textChanged, otherTextChanged);
+  otherFile = ed_.doc.file;
+  ed_.doc.file = {};
   currentNumber = 2;
   selectWindow(2);
   ed_.toggles.updateMarks();
@@ -184,6 +188,8 @@ void Windows::closeWindow() {
   }
   if (zoomed) unzoom();
   ed_.doc.documentName = otherDocumentName;
+  ed_.doc.file = otherFile;
+  otherFile = {};
   EditWindow* closing = current;
   EditWindow* other = closing->next;
   if (closing == first) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/document.h"
+
 namespace brimol {
 
 class Editor;
@@ -83,6 +85,7 @@ class Windows {
   // Per-document state kept for the window that is not current.
   std::string otherDocumentName;
   bool otherTextChanged = false;
+  DocumentFile otherFile;
   int otherPage = 1;
 
   // Rows saved while zoomed: window 1 ruler and last row, window 2 ruler and

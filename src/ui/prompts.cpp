@@ -77,6 +77,9 @@ std::string Prompts::inputLine(int col, int row, int maxLen, const std::string& 
     video.setCursorPosition(row, col + pos - 1);
     key = keys.waitForKey();
     if (upperCase) key = upperKey(key);
+    // File-name fields take this host's "/" for "\", so host paths can be
+    // typed as they are; the field shows the DOS form.
+    if (key == '/' && inputCharSet.test('\\') && !inputCharSet.test('/')) key = '\\';
     if (key == kCtrlQ) {
       key = keys.waitForKey();
       if (upperCase) key = upperKey(key);

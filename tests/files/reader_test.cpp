@@ -10,12 +10,15 @@
 namespace brimol::test {
 namespace {
 
-// The line-end kind of every line: 'h' hard, 's' soft.
+// The line-end kind of every line: 'h' hard, 's' soft, 'n' a piece of a
+// longer line of the file (no line end followed it), 'l' ended by LF alone
+// in a file of CR LF line ends.
 std::string kinds(Harness& h) {
   std::string out;
   LineRecord* l = h.win().topLine;
   while (l->prev) l = l->prev;
-  for (; l; l = l->next) out += l->isSoft() ? 's' : 'h';
+  for (; l; l = l->next)
+    out += l->isSoft() ? 's' : l->hasNoLineEnd() ? 'n' : l->text[0] == lineend::kLfAlone ? 'l' : 'h';
   return out;
 }
 
@@ -38,18 +41,22 @@ TEST(ReadTextFile, LineEndRules) {
       {"lone CR stays a character", "x\ry\n", {"x\ry"}, "h"},
       {"CR CR LF keeps one CR", "a\r\r\n", {"a\r"}, "h"},
       {"only CR line ends: one line", "l1\rl2\rl3\r", {"l1\rl2\rl3\r"}, "h"},
-      {"Ctrl-Z ends the data", "one\ntwo\x1Athree\nfour", {"one", "two"}, "hh"},
-      {"final 00h dropped", std::string("abc\0", 4), {"abc"}, "h"},
-      {"final 80h dropped", "abc\x80", {"abc"}, "h"},
+      {"Ctrl-Z with text after it is a character", "one\ntwo\x1Athree\nfour", {"one", "two\x1Athree", "four"},
+       "hhh"},
+      {"Ctrl-Z bytes at the very end end the data", "one\r\ntwo\x1A\x1A\x1A", {"one", "two"}, "hh"},
+      {"Ctrl-Z bytes then a line end are characters", "a\x1A\x1A\n", {"a\x1A\x1A"}, "h"},
+      {"a final 00h is kept", std::string("abc\0", 4), {std::string("abc\0", 4)}, "h"},
+      {"a final 80h is kept", "abc\x80", {"abc\x80"}, "h"},
       {"00h inside kept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}, "h"},
       {"TAB and high bytes kept", "\t\xE9\xFF\n", {"\t\xE9\xFF"}, "h"},
       {"trailing blanks mean nothing", "ab   \r\n", {"ab"}, "h"},
-      {"300 then CR LF", rep('x', 300) + "\r\n", {rep('x', 255), rep('x', 45)}, "hh"},
-      {"256 then LF: no empty line", rep('y', 256) + "\n", {rep('y', 255), "y"}, "hh"},
+      {"300 then CR LF", rep('x', 300) + "\r\n", {rep('x', 255), rep('x', 45)}, "nh"},
+      {"256 then LF: no empty line", rep('y', 256) + "\n", {rep('y', 255), "y"}, "nh"},
       {"255 then CR LF: one line", rep('z', 255) + "\r\n" + "next", {rep('z', 255), "next"}, "hh"},
-      {"510 then LF: two full lines", rep('w', 510) + "\n", {rep('w', 255), rep('w', 255)}, "hh"},
-      {"long soft line: the last piece is soft", rep('s', 300) + "\x8D\n", {rep('s', 255), rep('s', 45)}, "hs"},
-      {"long line without line end", rep('q', 600), {rep('q', 255), rep('q', 255), rep('q', 90)}, "hhh"},
+      {"510 then LF: two full lines", rep('w', 510) + "\n", {rep('w', 255), rep('w', 255)}, "nh"},
+      {"long soft line: the last piece is soft", rep('s', 300) + "\x8D\n", {rep('s', 255), rep('s', 45)}, "ns"},
+      {"long line without line end", rep('q', 600), {rep('q', 255), rep('q', 255), rep('q', 90)}, "nnh"},
+      {"LF lines among CR LF lines are marked", "a\nb\r\nc\nd\r\n", {"a", "b", "c", "d"}, "lhlh"},
   };
   for (const LineEndCase& c : cases) {
     Harness h;
@@ -104,11 +111,14 @@ TEST(ReadTextFile, LineEndsAcrossChunkBoundaries) {
        {rep('A', 11), "tail"}, "hh"},
       {"8Dh at the end of a chunk, LF at the start of the next", straddling("\x8D\n", "tail\r\n"),
        {rep('A', 11), "tail"}, "sh"},
-      {"a CR before the boundary without LF stays", straddling("\rB", "C\n"), {rep('A', 11) + "\rBC"}, "h"},
+      {"a CR before the boundary without LF stays", straddling("\rB", "C\n"), {rep('A', 11) + "\rBC"}, "l"},
       {"a long line across the boundary", straddling("BB", rep('C', 300) + "\n"),
-       {rep('A', 11) + "BB" + rep('C', 242), rep('C', 58)}, "hh"},
-      {"Ctrl-Z in the second chunk", straddling("\r\n", "kept\r\ngone\x1Aignored\r\n"), {rep('A', 11), "kept", "gone"},
-       "hhh"},
+       {rep('A', 11) + "BB" + rep('C', 242), rep('C', 58)}, "nl"},
+      {"Ctrl-Z in the second chunk", straddling("\r\n", "kept\r\ngone\x1Astays\r\n"),
+       {rep('A', 11), "kept", "gone\x1Astays"}, "hhh"},
+      {"Ctrl-Z ending the first chunk, text in the next", straddling("\x1A\x1A", "\x1Atext\r\n"),
+       {rep('A', 11) + "\x1A\x1A\x1Atext"}, "h"},
+      {"Ctrl-Z bytes over the boundary up to the end", straddling("\x1A\x1A", rep('\x1A', 10)), {rep('A', 11)}, "h"},
   };
   for (const Case& c : cases) {
     Harness h;

@@ -1,0 +1,160 @@
+#include "files/host_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "text/line_store.h"
+
+namespace brimol::hosttext {
+
+namespace {
+
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kReturn = 0x0D;
+constexpr uint8_t kSoftReturn = 0x8D;
+
+// The upper 128 codes by their glyphs, for reading: built once from the
+// platform's glyph table.
+using ReverseTable = std::array<std::pair<char32_t, uint8_t>, 128>;
+
+const ReverseTable& reverseTable() {
+  static const ReverseTable table = [] {
+    ReverseTable t{};
+    for (int c = 128; c < 256; ++c) {
+      t[static_cast<std::size_t>(c - 128)] = {cp437::toUnicode(static_cast<uint8_t>(c)), static_cast<uint8_t>(c)};
+    }
+    std::sort(t.begin(), t.end());
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::size_t encodeChar(uint8_t code, Charset charset, uint8_t* out) {
+  if (code < 0x80 || charset == Charset::kBytes) {
+    out[0] = code;
+    return 1;
+  }
+  // Every glyph of the upper codes lies below U+10000: two or three bytes.
+  char32_t u = cp437::toUnicode(code);
+  if (u < 0x800) {
+    out[0] = static_cast<uint8_t>(0xC0 | (u >> 6));
+    out[1] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<uint8_t>(0xE0 | (u >> 12));
+  out[1] = static_cast<uint8_t>(0x80 | ((u >> 6) & 0x3F));
+  out[2] = static_cast<uint8_t>(0x80 | (u & 0x3F));
+  return 3;
+}
+
+std::size_t encodeLine(const LineRecord& line, TextForm form, bool formatWS, bool last, uint8_t* out) {
+  const int length = line.length();
+  const uint8_t* chars = line.text + 1;
+  std::size_t n = 0;
+  if (form.charset == Charset::kBytes) {
+    std::memcpy(out, chars, static_cast<std::size_t>(length));
+    n = static_cast<std::size_t>(length);
+  } else {
+    for (int i = 0; i < length; ++i) {
+      uint8_t c = chars[i];
+      if (c < 0x80) out[n++] = c;
+      else n += encodeChar(c, form.charset, out + n);
+    }
+  }
+  const uint8_t kind = line.text[0];
+  if (kind == lineend::kNone && !last) return n;
+  if (kind == lineend::kSoft && formatWS) {
+    out[n++] = kSoftReturn;
+  } else if (form.lineEnds == LineEnds::kCrLf && kind != lineend::kLfAlone) {
+    out[n++] = kReturn;
+  }
+  out[n++] = kLineFeed;
+  return n;
+}
+
+bool upperCodeOf(char32_t u, uint8_t& code) {
+  const ReverseTable& t = reverseTable();
+  auto it = std::lower_bound(t.begin(), t.end(), std::pair<char32_t, uint8_t>{u, 0});
+  if (it == t.end() || it->first != u) return false;
+  code = it->second;
+  return true;
+}
+
+Utf8Decoder::Step Utf8Decoder::take(uint8_t b, uint8_t& code) {
+  if (need_ == 0) {
+    if (b >= 0xC2 && b <= 0xDF) {
+      cp_ = b & 0x1F;
+      need_ = 1;
+      min_ = 0x80;
+      return Step::kMore;
+    }
+    if (b >= 0xE0 && b <= 0xEF) {
+      cp_ = b & 0x0F;
+      need_ = 2;
+      min_ = 0x800;
+      return Step::kMore;
+    }
+    // ASCII, a stray continuation byte, an overlong lead, or a character
+    // beyond U+FFFF (no code page 437 glyph is).
+    return Step::kInvalid;
+  }
+  if ((b & 0xC0) != 0x80) {
+    need_ = 0;
+    return Step::kInvalid;
+  }
+  cp_ = (cp_ << 6) | (b & 0x3F);
+  if (--need_ > 0) return Step::kMore;
+  if (cp_ < min_ || !upperCodeOf(cp_, code)) return Step::kInvalid;
+  return Step::kChar;
+}
+
+bool Utf8Check::feed(const uint8_t* p, std::size_t n) {
+  if (!ok_) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    uint8_t b = p[i];
+    if (softPending_) {
+      if (b != kLineFeed) return ok_ = false;
+      softPending_ = false;
+      continue;
+    }
+    if (b < 0x80 && !decoder_.inSequence()) continue;
+    if (b == kSoftReturn && !decoder_.inSequence()) {
+      softPending_ = true;
+      continue;
+    }
+    uint8_t code;
+    if (decoder_.take(b, code) == Utf8Decoder::Step::kInvalid) return ok_ = false;
+  }
+  return true;
+}
+
+bool Utf8Check::finish() {
+  if (softPending_ || decoder_.inSequence()) ok_ = false;
+  return ok_;
+}
+
+std::size_t decodeUtf8(Utf8Decoder& decoder, const uint8_t* in, std::size_t n, uint8_t* out) {
+  std::size_t o = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    uint8_t b = in[i];
+    if (b < 0x80 || (b == kSoftReturn && !decoder.inSequence())) {
+      decoder.reset();
+      out[o++] = b;
+      continue;
+    }
+    uint8_t code;
+    switch (decoder.take(b, code)) {
+      case Utf8Decoder::Step::kMore: break;
+      case Utf8Decoder::Step::kChar: out[o++] = code; break;
+      case Utf8Decoder::Step::kInvalid: out[o++] = b; break;
+    }
+  }
+  return o;
+}
+
+}  // namespace brimol::hosttext
