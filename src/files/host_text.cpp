@@ -53,7 +53,11 @@ std::size_t encodeChar(uint8_t code, Charset charset, uint8_t* out) {
 }
 
 std::size_t encodeLine(const LineRecord& line, TextForm form, bool formatWS, bool last, uint8_t* out) {
-  const int length = line.length();
+  const uint8_t kind = line.text[0];
+  int length = line.length();
+  // A piece of blanks alone, from a run of more than 255 blanks inside a
+  // line of the file, keeps its blanks: they are not trailing there.
+  if (length == 0 && kind == lineend::kNone && !last) length = line.capacity;
   const uint8_t* chars = line.text + 1;
   std::size_t n = 0;
   if (form.charset == Charset::kBytes) {
@@ -66,7 +70,6 @@ std::size_t encodeLine(const LineRecord& line, TextForm form, bool formatWS, boo
       else n += encodeChar(c, form.charset, out + n);
     }
   }
-  const uint8_t kind = line.text[0];
   if (kind == lineend::kNone && !last) return n;
   if (kind == lineend::kSoft && formatWS) {
     out[n++] = kSoftReturn;

@@ -323,7 +323,7 @@ long FileManager::copy(const std::string& source, const std::string& target) {
   heap.take(size);
   std::vector<uint8_t> buffer(size);
   uint64_t total = 0;
-  bool failed = false;
+  int failure = 0;
   for (;;) {
     std::size_t got = 0, written = 0;
     err = dos.read(in, buffer.data(), size, got);
@@ -333,19 +333,20 @@ long FileManager::copy(const std::string& source, const std::string& target) {
       total += written;
     }
     if (err) {
-      messages.report(err);
-      failed = true;
+      failure = err;
       break;
     }
   }
   heap.give(size);
   long result = static_cast<long>(total / 1024);
+  // Both files are closed (a failed target is thrown away then) before an
+  // error is shown: nothing unfinished waits on the disk behind the report.
   int closeIn = dos.close(in);
   int closeOut = dos.close(out);
+  if (failure) messages.report(failure);
   if (closeIn) messages.report(closeIn);
-  // A failed target is thrown away when it is closed; its error was reported.
-  if (closeOut && !failed) messages.report(closeOut);
-  if (failed || closeIn || closeOut) result = -1;
+  if (closeOut && !failure) messages.report(closeOut);
+  if (failure || closeIn || closeOut) result = -1;
   return result;
 }
 

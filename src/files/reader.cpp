@@ -208,11 +208,12 @@ class LineSplitter {
       std::size_t rest = pending_.size() - off;
       if (rest < kMaxLine + 1) break;
       if (rawEnds && rest == kMaxLine + 1 && isReturn(pending_.back())) break;  // may end the line with the next LF
-      if (!put(pending_.data() + off, kMaxLine, lineend::kNone)) {
+      std::size_t k = pieceLength(pending_.data() + off);
+      if (!put(pending_.data() + off, k, lineend::kNone)) {
         ok = false;
         break;
       }
-      off += kMaxLine;
+      off += k;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(off));
     return ok;
@@ -222,11 +223,22 @@ class LineSplitter {
   // the last one taking the line's end.
   bool pieces(const uint8_t* p, std::size_t n, uint8_t mark) {
     while (n > kMaxLine) {
-      if (!put(p, kMaxLine, lineend::kNone)) return false;
-      p += kMaxLine;
-      n -= kMaxLine;
+      std::size_t k = pieceLength(p);
+      if (!put(p, k, lineend::kNone)) return false;
+      p += k;
+      n -= k;
     }
     return put(p, n, mark);
+  }
+
+  // Where a line longer than 255 characters is cut: after its 255th
+  // character, or before the blanks that end those 255, which then begin
+  // the next piece (a line's trailing blanks are not kept, and these are
+  // not trailing in the file).  255 blanks in a row make a piece alone.
+  static std::size_t pieceLength(const uint8_t* p) {
+    std::size_t k = kMaxLine;
+    while (k > 0 && p[k - 1] == ' ') --k;
+    return k > 0 ? k : kMaxLine;
   }
 
   bool put(const uint8_t* p, std::size_t n, uint8_t mark) {

@@ -69,7 +69,7 @@ bool DocumentWriter::writeChain(const std::string& name, LineRecord* first, cons
     else if (l == chain->tail) next = nullptr;
     else if (l == chain->stopAfter) next = chain->tail;
     else next = l->next;
-    std::size_t most = perChar * static_cast<std::size_t>(l->length()) + 2;
+    std::size_t most = perChar * static_cast<std::size_t>(l->capacity) + 2;
     if (used + most > kBufferSize && !flush()) return false;
     used += hosttext::encodeLine(*l, form, formatWS, next == nullptr, buffer + used);
     l = next;

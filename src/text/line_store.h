@@ -51,12 +51,12 @@ struct LineRecord {
   bool isSoft() const { return text[0] == lineend::kSoft; }
   // A piece of a line of the file that continues on the next line.
   bool hasNoLineEnd() const { return text[0] == lineend::kNone; }
-  // Gives the line an ordinary line end, the document's own, in place of
-  // what it kept from its file (no line end after a piece of a long line,
-  // or LF alone among CR LF).  Every edit that ends a line anew calls it:
-  // Enter, a join, word wrap, reformatting.  A soft line stays soft.
+  // Gives a piece of a long line of the file an ordinary line end of its
+  // own.  Every edit that ends a line anew calls it: Enter, a join, word
+  // wrap, reformatting.  Other kinds stay (soft stays soft; a line ended by
+  // LF alone keeps its LF).
   void endOrdinarily() {
-    if (text[0] == lineend::kNone || text[0] == lineend::kLfAlone) text[0] = lineend::kHard;
+    if (text[0] == lineend::kNone) text[0] = lineend::kHard;
   }
   bool isBlank() const { return length() == 0; }
   // The character at column c; blank beyond the buffer.
