@@ -156,6 +156,10 @@ bool LineStore::fitLineBuffer(LineRecord* line, int n) {
   int newCap = b - 1;
   int keep = newCap < line->capacity ? newCap : line->capacity;
   std::memcpy(t + 1, line->text + 1, static_cast<std::size_t>(keep));
+  // A resized line gets a hard line end; a piece of a long line of the file
+  // stays a piece, and a line ended by LF alone keeps its LF (typing does
+  // not end a line anew).
+  if (line->text[0] == lineend::kNone || line->text[0] == lineend::kLfAlone) t[0] = line->text[0];
   freeBuffer(line->text, line->capacity + 1);
   heap.give(static_cast<uint64_t>(line->capacity) + 1);
   line->text = t;

@@ -274,6 +274,14 @@ TEST(FormEdits, EditsTakeTheDocumentsForm) {
          ASSERT_TRUE(h.editor.lines.joinNextLine());
        },
        rep('a', 100) + b45 + "\nnext\n"},
+      {"typing over the end of a long line's piece", a255 + b45 + "\n",
+       [](Harness& h) {
+         h.win().overwrite = true;
+         h.win().wordWrap = false;
+         h.placeCursor(1, 255);
+         h.type("X");
+       },
+       rep('a', 254) + "X" + b45 + "\n"},
       {"a long line left alone beside an edit", "x\n" + a255 + b45 + "\n",
        [](Harness& h) { h.type("y"); },
        "yx\n" + a255 + b45 + "\n"},
