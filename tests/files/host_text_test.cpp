@@ -197,7 +197,7 @@ TEST(RoundTrip, TheCharacterSetIsDecidedOnTheWholeFile) {
       {"a character cut by the chunk boundary",
        rep('a', 32511) + "\xC3\xA9\n" + head, Charset::kUtf8},
       {"a CR LF cut by the chunk boundary before the first accent",
-       rep('a', 32510) + "\r\n\xC3\xA9\n" + head, Charset::kUtf8},
+       rep('a', 32511) + "\r\n\xC3\xA9\n" + head, Charset::kUtf8},
   };
   for (const Case& c : cases) {
     Harness h;
