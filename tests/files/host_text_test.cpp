@@ -204,6 +204,8 @@ TEST(RoundTrip, TheCharacterSetIsDecidedOnTheWholeFile) {
     h.writeFile("t.txt", c.bytes);
     h.start("C:\\T.TXT");
     EXPECT_EQ(h.editor.doc.file.form.charset, c.charset) << c.what;
+    // A CR before an LF is a line end, never a character of the line.
+    for (const std::string& l : h.lines()) EXPECT_EQ(l.find('\r'), std::string::npos) << c.what;
     h.press(scan::kF2);
     EXPECT_EQ(h.readFile("t.txt"), c.bytes) << c.what;
   }
