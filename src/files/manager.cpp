@@ -74,6 +74,7 @@ void FileManager::openFile(bool prompt) {
     return;
   }
   ed_.reader.expandFileName(doc.documentName);
+  ed_.reader.dosForm(doc.documentName);
   int handle = 0;
   // A path longer than DOS allows is refused rather than cut to another name.
   // Opening needs read access only: a file that cannot be written can

@@ -56,6 +56,15 @@ void DocumentReader::expandFileName(std::string& name) {
   name = out;
 }
 
+void DocumentReader::dosForm(std::string& name) {
+  DosFileSystem& dos = ed_.platform.dos();
+  int err = 0;
+  std::string host = dos.hostPathOf(name, err);
+  if (err) return;
+  std::string d = dos.dosPathOf(host);
+  if (!d.empty()) name = d;
+}
+
 namespace {
 
 constexpr uint8_t kLineFeed = 0x0A;

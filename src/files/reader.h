@@ -17,6 +17,11 @@ class DocumentReader {
   explicit DocumentReader(Editor& ed) : ed_(ed) {}
 
   void expandFileName(std::string& name);
+  // An expanded name in the DOS form the editor shows: the folders and the
+  // file that exist by their DOS names (long host names by their aliases),
+  // so that a host path typed as it is shows as the directory list and the
+  // command line show it.  Left as it is when it names no place on drive C:.
+  void dosForm(std::string& name);
   // Reads the file into the current window's text and tells what was found
   // out about it: its form, and whether it was read only in part.  When
   // opening, lines ended by LF alone in a file of CR LF line ends are marked

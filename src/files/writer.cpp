@@ -159,6 +159,7 @@ bool DocumentWriter::saveAsOrBlock(bool block) {
   bool ok = false;
   if (!name.empty()) {
     ed_.reader.expandFileName(name);
+    ed_.reader.dosForm(name);
     bool go = true;
     int handle = 0;
     if (dos.open(name, OpenMode::kRead, handle) == 0) {

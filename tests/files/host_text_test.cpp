@@ -417,6 +417,12 @@ TEST(FileNameFields, TakeSlashesAsBackslashes) {
   // And in the other file-name fields: Save As here.
   pressThen(h, scan::kCtrlF2, "/subdir/out.txt\r");
   EXPECT_EQ(h.readFile("subdir/out.txt"), "deeper\n");
+  // A long host name typed as it is shows by its DOS name.
+  h.writeFile("averylongname.txt", "long\n");
+  pressThen(h, scan::kF3, "/averylongname.txt\r");
+  EXPECT_EQ(h.lines(), std::vector<std::string>{"long"});
+  EXPECT_EQ(h.editor.doc.documentName, "C:\\AVERYL~1.TXT");
+  EXPECT_EQ(h.text(1, 1, 21), "File: C:\\AVERYL~1.TXT");
 }
 
 }  // namespace
