@@ -32,6 +32,24 @@ const ReverseTable& reverseTable() {
   return table;
 }
 
+// How many of the first n bytes are ASCII, looked at eight at a time.
+std::size_t asciiRun(const uint8_t* p, std::size_t n) {
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  uint64_t w;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(&w, p + i, sizeof w);
+    if (w & kHigh) break;
+  }
+  if (i + 8 > n && n >= 8) {
+    // The last bytes, as the eight that end the run (some looked at twice).
+    std::memcpy(&w, p + n - 8, sizeof w);
+    if (!(w & kHigh)) return n;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::size_t encodeChar(uint8_t code, Charset charset, uint8_t* out) {
@@ -60,14 +78,18 @@ std::size_t encodeLine(const LineRecord& line, TextForm form, bool formatWS, boo
   if (length == 0 && kind == lineend::kNone && !last) length = line.capacity;
   const uint8_t* chars = line.text + 1;
   std::size_t n = 0;
+  const std::size_t len = static_cast<std::size_t>(length);
   if (form.charset == Charset::kBytes) {
-    std::memcpy(out, chars, static_cast<std::size_t>(length));
-    n = static_cast<std::size_t>(length);
+    std::memcpy(out, chars, len);
+    n = len;
   } else {
-    for (int i = 0; i < length; ++i) {
-      uint8_t c = chars[i];
-      if (c < 0x80) out[n++] = c;
-      else n += encodeChar(c, form.charset, out + n);
+    // ASCII runs are copied as they are; most lines are nothing else.
+    for (std::size_t i = 0; i < len;) {
+      std::size_t run = asciiRun(chars + i, len - i);
+      std::memcpy(out + n, chars + i, run);
+      n += run;
+      i += run;
+      if (i < len) n += encodeChar(chars[i++], form.charset, out + n);
     }
   }
   if (kind == lineend::kNone && !last) return n;
