@@ -100,9 +100,12 @@ bool findHighByte(const uint8_t* p, std::size_t n, std::size_t& at) {
   constexpr uint64_t kHigh = 0x8080808080808080ULL;
   std::size_t i = 0;
   for (; i + 32 <= n; i += 32) {
-    uint64_t w[4];
-    std::memcpy(w, p + i, sizeof w);
-    if ((w[0] | w[1] | w[2] | w[3]) & kHigh) break;
+    uint64_t a, b, c, d;
+    std::memcpy(&a, p + i, 8);
+    std::memcpy(&b, p + i + 8, 8);
+    std::memcpy(&c, p + i + 16, 8);
+    std::memcpy(&d, p + i + 24, 8);
+    if ((a | b | c | d) & kHigh) break;
   }
   for (; i < n; ++i) {
     if (p[i] & 0x80) {
@@ -148,7 +151,9 @@ class LineSplitter {
         if (len > 0) --len;
         else pending_.pop_back();
       }
-      if (!endLine(p, len, kind)) {
+      // Most lines are short and whole in the chunk: they go straight in.
+      bool ok = pending_.empty() && len <= kMaxLine ? put(p, len, markFor(kind)) : endLine(p, len, kind);
+      if (!ok) {
         stop = static_cast<std::size_t>(lf - start);
         return false;
       }
@@ -167,17 +172,7 @@ class LineSplitter {
       p = pending_.data();
       n = pending_.size();
     }
-    uint8_t mark = lineend::kHard;
-    if (kind == End::kSoft) {
-      mark = lineend::kSoft;
-    } else if (kind == End::kCrLf) {
-      if (markLfAlone_ && !sawCrLf_ && sawLf_) markEarlierLinesLfAlone();
-      sawCrLf_ = true;
-    } else {
-      sawLf_ = true;
-      if (markLfAlone_ && sawCrLf_) mark = lineend::kLfAlone;
-    }
-    bool ok = pieces(p, n, mark);
+    bool ok = pieces(p, n, markFor(kind));
     pending_.clear();
     return ok;
   }
@@ -266,6 +261,20 @@ class LineSplitter {
     line->text[0] = mark;
     last_ = line;
     return true;
+  }
+
+  // What position 0 of a line ended so holds; notes the hard line ends seen.
+  uint8_t markFor(End kind) {
+    if (kind == End::kSoft) return lineend::kSoft;
+    if (kind == End::kCrLf) {
+      if (!sawCrLf_) {
+        if (markLfAlone_ && sawLf_) markEarlierLinesLfAlone();
+        sawCrLf_ = true;
+      }
+      return lineend::kHard;
+    }
+    sawLf_ = true;
+    return markLfAlone_ && sawCrLf_ ? lineend::kLfAlone : lineend::kHard;
   }
 
   // The first CR LF of a file whose earlier lines all ended with LF alone:
