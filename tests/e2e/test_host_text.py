@@ -11,8 +11,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from brimol_pty import Brimol  # noqa: E402
 
-# The DOS name of the test's folder, /tmp/brimol-e2e-XXXX: C:\TMP\BRIMOL~n.
-DIR = r"C:\\TMP\\BRIMOL~\d+"
+# The DOS name of the test's folder, /tmp/brimol-e2e-XXXX: C:\TMP\BRIMOL~n,
+# or a shorter base with a longer number once many such names are in /tmp.
+DIR = r"C:\\TMP\\BRIM[A-Z]*~\d+"
 
 
 def put(b, name, data):
