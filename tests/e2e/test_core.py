@@ -168,7 +168,8 @@ class Commands(unittest.TestCase):
             b.settle()
             with open(os.path.join(b.dir, "paste.txt"), "rb") as f:
                 data = f.read()
-            self.assertEqual(data, "".join(line + "\r\n" for line in lines).encode() + b"\x82\r\n")
+            # A new document is written in UTF-8 with CR LF.
+            self.assertEqual(data, "".join(line + "\r\n" for line in lines).encode() + "é\r\n".encode())
 
     def test_function_keys_reach_their_commands(self):
         for key, text in (("F2", "Filename:"), ("F3", "Open File:"), ("F4", "Directory mask:"),
