@@ -50,6 +50,24 @@ std::size_t asciiRun(const uint8_t* p, std::size_t n) {
   return i;
 }
 
+// Copies n bytes and tells whether all of them were ASCII (in one pass:
+// the copy notes the high bits it carries).
+bool copyIfAscii(const uint8_t* p, std::size_t n, uint8_t* out) {
+  uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    std::memcpy(out + i, &w, sizeof w);
+    seen |= w;
+  }
+  for (; i < n; ++i) {
+    out[i] = p[i];
+    seen |= p[i];
+  }
+  return (seen & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 std::size_t encodeChar(uint8_t code, Charset charset, uint8_t* out) {
@@ -82,8 +100,10 @@ std::size_t encodeLine(const LineRecord& line, TextForm form, bool formatWS, boo
   if (form.charset == Charset::kBytes) {
     std::memcpy(out, chars, len);
     n = len;
+  } else if (copyIfAscii(chars, len, out)) {
+    n = len;  // most lines are ASCII alone
   } else {
-    // ASCII runs are copied as they are; most lines are nothing else.
+    // ASCII runs are copied as they are, the other characters encoded.
     for (std::size_t i = 0; i < len;) {
       std::size_t run = asciiRun(chars + i, len - i);
       std::memcpy(out + n, chars + i, run);
