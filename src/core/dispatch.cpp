@@ -71,6 +71,7 @@ void Dispatcher::prefixK(uint8_t c) {
     case ctl('F'): ed_.shell.runUnderDos(""); break;
     case ctl('G'): ed_.shell.runProgramPrompt(); break;
     case ctl('H'): ed_.render.clearBlock(); break;
+    case ctl('L'): ed_.spell.run(); break;
     case ctl('Q'):
       if (ed_.windows.abandonIfAllowed()) ed_.files.openFile(true);
       break;

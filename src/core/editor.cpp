@@ -31,7 +31,9 @@ Editor::Editor(Platform& p)
       toggles(*this),
       print(*this),
       recorder(*this),
-      shell(*this) {
+      shell(*this),
+      dictionaries(*this),
+      spell(*this) {
   macros.reset();
 }
 

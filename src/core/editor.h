@@ -29,6 +29,8 @@
 #include "screen/video.h"
 #include "search/find_texts.h"
 #include "shell/shell.h"
+#include "spell/dictionaries.h"
+#include "spell/spell_check.h"
 #include "text/line_store.h"
 #include "text/typing.h"
 #include "text/windows.h"
@@ -100,6 +102,10 @@ class Editor {
 
   // The shell and program run.
   Shell shell;
+
+  // Spelling.
+  Dictionaries dictionaries;
+  SpellCheck spell;
 
   // The current window.
   EditWindow& win() { return *windows.current; }

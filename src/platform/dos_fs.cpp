@@ -634,6 +634,14 @@ int DosFileSystem::fileSize(int handle, uint64_t& size) {
   return 0;
 }
 
+int DosFileSystem::seek(int handle, uint64_t offset) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) return doserr::kInvalidHandle;
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return doserr::kDiskReadError;
+  if (::lseek(it->second->fd, static_cast<off_t>(offset), SEEK_SET) < 0) return errnoToDos(errno);
+  return 0;
+}
+
 int DosFileSystem::close(int handle) {
   auto it = files_.find(handle);
   if (it == files_.end()) return doserr::kInvalidHandle;

@@ -73,6 +73,8 @@ class DosFileSystem {
   int read(int handle, void* buffer, std::size_t n, std::size_t& got);
   int write(int handle, const void* buffer, std::size_t n, std::size_t& written);
   int fileSize(int handle, uint64_t& size);
+  // Moves the file position to offset bytes from the start.
+  int seek(int handle, uint64_t offset);
   int close(int handle);
   int rename(const std::string& from, const std::string& to);
   int remove(const std::string& path);
