@@ -304,6 +304,7 @@ uint8_t SpellCheck::readCode() {
   for (;;) {
     if (k.abortRequested) return 0;
     if (k.translateOneKey()) return k.dequeue();
+    if (k.abortRequested) return 0;  // ^U was the key
     ed_.platform.waitForInput(ed_.print.jobRunning() ? 0 : 50);
   }
 }
@@ -475,6 +476,14 @@ void SpellCheck::replaceWord(std::string newWord) {
   EditWindow& w = ed_.win();
   LineRecord* l = w.currentLine;
   const int oldLen = w.cursorCol - wordStart_;
+  const std::string old(reinterpret_cast<const char*>(l->text + wordStart_), static_cast<std::size_t>(oldLen));
+  // The word given back as it stands leaves the text untouched (its case
+  // pattern would turn McDonald into Mcdonald); it is offered again.
+  auto keep = [&] {
+    w.cursorCol = wordStart_;
+    prev_ = ' ';
+  };
+  if (newWord == old) return keep();
   // The replacement takes the case pattern of the unknown word: lower,
   // capitalised when it mixes cases, or as it is when it is all capitals.
   bool upper = false, lower = false;
@@ -485,12 +494,7 @@ void SpellCheck::replaceWord(std::string newWord) {
   if (!upper || lower) lowerCase(newWord);
   if (upper && lower && !newWord.empty() && newWord[0] >= 'a' && newWord[0] <= 'z')
     newWord[0] = static_cast<char>(newWord[0] - 32);
-  // The same word back leaves the text untouched; it is offered again.
-  if (newWord == std::string(reinterpret_cast<const char*>(l->text + wordStart_), static_cast<std::size_t>(oldLen))) {
-    w.cursorCol = wordStart_;
-    prev_ = ' ';
-    return;
-  }
+  if (newWord == old) return keep();
   // Room for the new word first, so that a line that cannot take it keeps
   // the old one.
   const int newLen = static_cast<int>(newWord.size());
