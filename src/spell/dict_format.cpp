@@ -111,10 +111,20 @@ std::string soundex(std::string_view upper) {
 }
 
 int indexNumber(std::string_view upper) {
-  if (upper.empty()) return -1;
-  std::string s = soundex(upper);
-  if (s[0] < 'A' || s[0] > 'Z') return -1;
-  return (s[0] - 'A') * 49 + (s[1] - '0') * 7 + (s[2] - '0');
+  if (upper.empty() || upper[0] < 'A' || upper[0] > 'Z') return -1;
+  // The first two digits of the Soundex code, as soundex() finds them.
+  int digits[2] = {0, 0};
+  int n = 0;
+  char last = 0;
+  for (std::size_t i = 1; i < upper.size() && n < 2; ++i) {
+    char c = upper[i];
+    if (c < 'A' || c > 'Z') continue;
+    char d = kSoundexDigit[c - 'A'];
+    if (d == '0' || d == last) continue;
+    digits[n++] = d - '0';
+    last = d;
+  }
+  return (upper[0] - 'A') * 49 + digits[0] * 7 + digits[1];
 }
 
 std::string packWord(std::string_view w) {
@@ -172,6 +182,33 @@ bool wholeWordSearch(const uint8_t* buf, std::size_t size, std::string_view word
   std::memcpy(pattern + 1, word.data(), word.size());
   pattern[plen - 1] = ' ';
   return ::memmem(buf, size, pattern, plen) != nullptr;
+}
+
+void WordListIndex::scan(const uint8_t* buf, std::size_t from, std::size_t size) {
+  std::size_t i = from;
+  while (i < size) {
+    if (buf[i] != ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < size && buf[j] != ' ') ++j;
+    if (j < size && j > i + 1) words_.emplace(reinterpret_cast<const char*>(buf + i + 1), j - i - 1);
+    i = j;
+  }
+}
+
+void WordListIndex::rebuild(const uint8_t* buf, std::size_t size) {
+  words_.clear();
+  scan(buf, 0, size);
+}
+
+void WordListIndex::extend(const uint8_t* buf, std::size_t oldSize, std::size_t newSize) {
+  // A word at the old end may only now be followed by a space: look again
+  // from the last space before the old end.
+  std::size_t from = oldSize;
+  while (from > 0 && buf[from - 1] != ' ') --from;
+  scan(buf, from > 0 ? from - 1 : 0, newSize);
 }
 
 std::string_view BlockWords::next() {

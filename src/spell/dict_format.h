@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace brimol::dict {
@@ -68,6 +69,24 @@ std::string unpackWord(std::string_view packed);
 // The whole-word search: is `word` followed by a space found in the first
 // `size` bytes of buf at a position whose preceding byte is a space?
 bool wholeWordSearch(const uint8_t* buf, std::size_t size, std::string_view word);
+
+// The whole-word search of a RAM or auxiliary dictionary, answered from the
+// set of the words that stand between two spaces in its buffer: the same
+// answers as wholeWordSearch over the buffer, at a cost that does not grow
+// with the dictionary.  The set refers into the buffer, which must stay
+// where it is.
+class WordListIndex {
+ public:
+  void rebuild(const uint8_t* buf, std::size_t size);
+  // After bytes were appended to the buffer (size grew from oldSize).
+  void extend(const uint8_t* buf, std::size_t oldSize, std::size_t newSize);
+  bool contains(std::string_view word) const { return !word.empty() && words_.count(word) != 0; }
+  void clear() { words_.clear(); }
+
+ private:
+  void scan(const uint8_t* buf, std::size_t from, std::size_t size);
+  std::unordered_set<std::string_view> words_;
+};
 
 // --- the main dictionary lookup ---------------------------------------------
 

@@ -149,6 +149,7 @@ bool Dictionaries::readWordListFile(const std::string& path, std::vector<uint8_t
     ed_.messages.reportFresh(kMsgReadError);
     return false;
   }
+  buf.reserve(dict::kWordListSize);
   buf.resize(dict::kWordListSize);
   std::size_t got = 0;
   int err = dos.read(h, buf.data(), buf.size(), got);
@@ -175,6 +176,7 @@ void Dictionaries::loadAuxiliary() {
   }
   heap.take(dict::kWordListSize);
   auxLoaded_ = true;
+  aux_.reserve(dict::kWordListSize);
   std::string name = "BRIAUX.DIC";
   if (!ed_.messages.findProgramFile(name)) return;  // starts empty, made on the first update
   if (!readWordListFile(name, aux_)) {
@@ -183,6 +185,7 @@ void Dictionaries::loadAuxiliary() {
     return;
   }
   auxName_ = name;
+  auxIndex_.rebuild(aux_.data(), aux_.size());
 }
 
 void Dictionaries::loadRam() {
@@ -201,7 +204,9 @@ void Dictionaries::loadRam() {
   if (!ok) {
     heap.give(dict::kWordListSize);
     ramLoaded_ = false;
+    return;
   }
+  ramIndex_.rebuild(ram_.data(), ram_.size());
 }
 
 bool Dictionaries::isKnownWord(std::string_view word) {
@@ -209,8 +214,8 @@ bool Dictionaries::isKnownWord(std::string_view word) {
   if (word.size() <= 1) return true;
   std::string upper = dict::upperWord(word);
   if (common_.contains(upper)) return true;
-  if (ramLoaded_ && dict::wholeWordSearch(ram_.data(), ram_.size(), upper)) return true;
-  if (auxLoaded_ && dict::wholeWordSearch(aux_.data(), aux_.size(), upper)) return true;
+  if (ramLoaded_ && ramIndex_.contains(upper)) return true;
+  if (auxLoaded_ && auxIndex_.contains(upper)) return true;
   return lookupMain(upper);
 }
 
@@ -247,11 +252,13 @@ void Dictionaries::addToAuxiliary(std::string_view word) {
     return;
   }
   std::string upper = dict::upperWord(word);
+  const std::size_t oldSize = aux_.size();
   aux_.push_back(' ');
   aux_.insert(aux_.end(), upper.begin(), upper.end());
   aux_.push_back(' ');
   aux_.push_back('\r');
   aux_.push_back('\n');
+  auxIndex_.extend(aux_.data(), oldSize, aux_.size());
   auxChanged_ = true;
 }
 
@@ -291,6 +298,8 @@ void Dictionaries::release() {
   if (ramLoaded_) heap.give(dict::kWordListSize);
   if (auxLoaded_) heap.give(dict::kWordListSize);
   ramLoaded_ = auxLoaded_ = false;
+  ramIndex_.clear();
+  auxIndex_.clear();
   ram_.clear();
   ram_.shrink_to_fit();
   aux_.clear();

@@ -106,7 +106,9 @@ class Dictionaries {
   std::array<uint8_t, dict::kBlockBufferSize> block_{};
 
   // RAM and auxiliary dictionaries: the bytes read (the size is theirs).
+  // The buffers are reserved whole, so that the indexes into them stay valid.
   std::vector<uint8_t> ram_, aux_;
+  dict::WordListIndex ramIndex_, auxIndex_;
   bool ramLoaded_ = false, auxLoaded_ = false;
   bool auxChanged_ = false;
   std::string auxName_;

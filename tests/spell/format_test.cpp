@@ -3,6 +3,8 @@
 // reading the files back, with the words a file cannot hold.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "spell/common_words.h"
 #include "spell/dict_format.h"
 
@@ -90,6 +92,40 @@ TEST(WholeWordSearch, FindsOnlyWholeWordsWithinTheSize) {
   const std::string noLead = "CAT \r\n";
   EXPECT_FALSE(wholeWordSearch(reinterpret_cast<const uint8_t*>(noLead.data()), noLead.size(), "CAT"))
       << "no word starts at the very first byte";
+}
+
+TEST(WordListIndex, AnswersAsTheWholeWordSearch) {
+  // Buffers of spaces, CR, LF and a few letters, and every short word of
+  // those letters: the index and the search agree, also after appending.
+  std::mt19937 rnd(7);
+  const char alphabet[] = "  AB\r\n";
+  std::vector<std::string> words = {"A", "B", "AA", "AB", "BA", "BB", "AAB", "ABA", "\r\n"};
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> buf;
+    buf.reserve(64);
+    int n = static_cast<int>(rnd() % 24);
+    for (int i = 0; i < n; ++i) buf.push_back(static_cast<uint8_t>(alphabet[rnd() % 6]));
+    WordListIndex index;
+    index.rebuild(buf.data(), buf.size());
+    for (const std::string& w : words)
+      ASSERT_EQ(index.contains(w), wholeWordSearch(buf.data(), buf.size(), w)) << round << " " << w;
+    std::size_t old = buf.size();
+    int m = static_cast<int>(rnd() % 10);
+    for (int i = 0; i < m; ++i) buf.push_back(static_cast<uint8_t>(alphabet[rnd() % 6]));
+    index.extend(buf.data(), old, buf.size());
+    for (const std::string& w : words)
+      ASSERT_EQ(index.contains(w), wholeWordSearch(buf.data(), buf.size(), w)) << round << " " << w << " appended";
+  }
+  // The case that needs the look back: a word at the old end gets its space.
+  std::vector<uint8_t> buf = {' ', 'F', 'O', 'O'};
+  buf.reserve(16);
+  WordListIndex index;
+  index.rebuild(buf.data(), buf.size());
+  EXPECT_FALSE(index.contains("FOO"));
+  for (char c : std::string(" BAR \r\n")) buf.push_back(static_cast<uint8_t>(c));
+  index.extend(buf.data(), 4, buf.size());
+  EXPECT_TRUE(index.contains("FOO"));
+  EXPECT_TRUE(index.contains("BAR"));
 }
 
 TEST(IndexEntry, LittleEndianWithASignedCount) {
