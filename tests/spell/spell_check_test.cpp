@@ -30,13 +30,15 @@ void prepare(Harness& h, const Lines& text) {
   h.load(text);
 }
 
-// The word offered: the highlighted cells of the cursor's row.
+// The word offered: the first run of highlighted cells in the cursor's row.
 std::string offeredWord(Harness& h) {
   EditWindow& w = h.win();
   int row = w.rulerRow + w.cursorRow;
   std::string s;
-  for (int c = 1; c < 80; ++c)  // column 80 holds the scroll bar
+  for (int c = 1; c < 80; ++c) {  // column 80 holds the scroll bar
     if (h.attr(row, c) == kHighlight) s += static_cast<char>(h.ch(row, c));
+    else if (!s.empty()) break;
+  }
   return s;
 }
 
@@ -384,6 +386,39 @@ TEST(SpellCheck, ABlockEndsAtItsEndColumn) {
   h.platform.pushKey('S');
   h.run();
   EXPECT_EQ(offered, Lines{"plugh"}) << "xyzzy lies before the block, frotz after its end";
+}
+
+TEST(SpellCheck, ABlockInTheOtherWindowIsCheckedThere) {
+  Harness h;
+  prepare(h, {"xyzzy in window one"});
+  // A second window of 10 lines, its Open File prompt answered with Esc.
+  h.platform.pushKey(0, scan::kAltW);
+  h.platform.pushText("10\r\x1b");
+  h.run();
+  ASSERT_EQ(h.editor.windows.currentNumber, 2);
+  h.load({"cat plugh", "frotz cat", "zorkmid"});
+  // The block: from "plugh" to the end of "frotz".
+  LineRecord* a = h.line(1);
+  LineRecord* b = h.line(2);
+  h.editor.block.begin = a;
+  h.editor.block.end = b;
+  h.editor.block.complete = true;
+  a->blockStart = 5;
+  a->blockEnd = static_cast<uint8_t>(a->capacity);
+  b->blockStart = 1;
+  b->blockEnd = 5;
+  h.press(scan::kAltW);  // back to window one
+  ASSERT_EQ(h.editor.windows.currentNumber, 1);
+  startCheck(h);
+  std::vector<std::string> offered;
+  noteOffered(h, offered);
+  h.platform.pushKey('S');
+  noteOffered(h, offered);
+  h.platform.pushKey('S');
+  h.run();
+  EXPECT_EQ(offered, (Lines{"plugh", "frotz"}));
+  EXPECT_EQ(h.editor.windows.currentNumber, 2);
+  EXPECT_EQ(h.text(16, 1, 9), "cat plugh") << "the block's window shows its text";
 }
 
 TEST(SpellCheck, TheLineNumberFollowsTheCheck) {
