@@ -3,12 +3,12 @@
 // auxiliary dictionary and writing it back, and the dictionaries of the
 // build holding every word of their lists.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "spell/spell_support.h"
+#include "support/file_size_limit.h"
 
 namespace brimol::test {
 namespace {
@@ -288,22 +288,31 @@ TEST(AddToAuxiliary, TheFileHoldsAt30720Bytes) {
   EXPECT_EQ(h.readFile("briaux.dic"), old + " SIXSIX \r\n");
 }
 
-TEST(AddToAuxiliary, AnUnwritableFileIsReportedAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
+TEST(AddToAuxiliary, AFailedWriteKeepsTheOldFileWhole) {
+  // The disk fills up while the dictionary is written back.
   Harness h;
   writeMainDictionary(h, {"ROBERT"});
   writeWordList(h, "briram.dic", {"EMAIL"});
-  writeWordList(h, "briaux.dic", {"OLDWORD"});
-  ::chmod(h.hostPath("briaux.dic").c_str(), 0444);
+  std::vector<std::string> words;
+  for (char c = 'A'; c <= 'T'; ++c) words.push_back(std::string("WORD") + c + c);
+  std::vector<std::string> problems;
+  const std::string old = bytesOf(dict::buildWordListDictionary(words, problems));
+  ASSERT_EQ(old.size(), 200u);
+  h.writeFile("briaux.dic", old);
   h.start();
   Dictionaries& d = h.editor.dictionaries;
   d.setUp();
   d.addToAuxiliary("newword");
   std::vector<std::string> shown;
   expectReport(h, shown);
-  d.finish();
+  {
+    FileSizeLimit limit(100);
+    d.finish();
+  }
   EXPECT_EQ(messages(shown), std::vector<std::string>{"Error updating BRIAUX.DIC"});
-  EXPECT_EQ(h.readFile("briaux.dic"), " OLDWORD \r\n");
+  EXPECT_EQ(h.readFile("briaux.dic"), old);
+  for (const auto& e : std::filesystem::directory_iterator(h.dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("briaux.dic."), std::string::npos) << "no temporary left behind";
 }
 
 TEST(AddToAuxiliary, AFileThatCannotBeMadeIsReported) {
