@@ -127,7 +127,7 @@ const MenuCommand kBlockMenu[] = {
     {[](Editor& ed) { ed.writer.writeBlock(); }, A::kClosesAfter},           // Write
     {nullptr, A::kClosesFirst},                                              // Delete
     {[](Editor& ed) { ed.render.clearBlock(); }, A::kClosesAfter},           // Hide
-    {nullptr, A::kClosesFirst},                                              // Spell check
+    {[](Editor& ed) { ed.spell.run(); }, A::kClosesFirst},                  // Spell check
     {showHelp<help::kBlockCommands>, A::kStaysOpen},                         // Help
 };
 

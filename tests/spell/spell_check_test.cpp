@@ -100,6 +100,24 @@ TEST(SpellCheck, StopsOnAnUnknownWordWithTheWordBox) {
   EXPECT_EQ(h.platform.cursorShape(), h.editor.video.insertShape) << "the cursor is back";
 }
 
+TEST(SpellCheck, TheBlockMenuRunsItWithTheMenuClosed) {
+  Harness h;
+  prepare(h, {"The cat sat on teh mat."});
+  h.platform.pushExtended(scan::kF10);
+  h.platform.pushText("bs");  // Block, Spell check
+  std::vector<std::string> offered;
+  bool menuOpen = true;
+  h.platform.pushAction([&] {
+    offered.push_back(offeredWord(h));
+    menuOpen = h.editor.menu.active;
+  });
+  h.platform.pushKey('S');
+  h.run();
+  EXPECT_EQ(offered, Lines{"teh"});
+  EXPECT_FALSE(menuOpen) << "the menu closes before the check";
+  EXPECT_FALSE(h.editor.menu.active);
+}
+
 TEST(SpellCheck, TheBoxSitsAwayFromTheWord) {
   // A word right of the middle puts the box at the left; a cursor in the
   // lower half puts it under the window's ruler.
