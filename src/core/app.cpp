@@ -86,9 +86,7 @@ void App::startup(const std::string& argument) {
   mousePresent = p.mousePresent();
   // 2. Ctrl-Break never ends the program: the platform delivers it as a key.
   // 3. Printing defaults.
-  ed_.print.firstPage = 1;
-  ed_.print.lastPage = 1000;
-  ed_.print.copies = 1;
+  ed_.print.reset();
   // 4. The display.
   detectDisplay();
   // 5. The start-up directory.
@@ -166,7 +164,7 @@ void App::run() {
   while (!exitRequested) {
     runPass();
     if (!exitRequested && ed_.keys.empty() && !p.keyWaiting())
-      p.waitForInput(ed_.print.jobRunning() ? 0 : 50);
+      p.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
   }
   if (mousePresent) p.mouseHide();
 }

@@ -57,7 +57,7 @@ uint8_t Dispatcher::readPrefixKey() {
   for (;;) {
     if (k.abortRequested) return 255;
     if (k.translateOneKey()) break;
-    ed_.platform.waitForInput(ed_.print.jobRunning() ? 0 : 50);
+    ed_.platform.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
   }
   uint8_t c = k.dequeue();
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) c &= 31;
@@ -72,6 +72,7 @@ void Dispatcher::prefixK(uint8_t c) {
     case ctl('G'): ed_.shell.runProgramPrompt(); break;
     case ctl('H'): ed_.render.clearBlock(); break;
     case ctl('L'): ed_.spell.run(); break;
+    case ctl('P'): ed_.print.printFileCommand(); break;
     case ctl('Q'):
       if (ed_.windows.abandonIfAllowed()) ed_.files.openFile(true);
       break;
@@ -133,6 +134,7 @@ void Dispatcher::prefixN(uint8_t c) {
     case ctl('I'): ed_.recorder.defineMacro(); break;
     case ctl('J'): ed_.toggles.toggleJustify(); break;
     case ctl('L'): ed_.writer.saveAs(); break;
+    case ctl('P'): ed_.print.printFileCommand(); break;
     case ctl('Q'):
       clearHighBits();
       ed_.render.refresh();

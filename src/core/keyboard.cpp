@@ -118,7 +118,7 @@ bool Keyboard::translateOneKey() {
       enqueue(code);
     }
   } else {
-    ed_.print.printStep();
+    ed_.print.background();
   }
   return !empty();
 }
@@ -128,12 +128,12 @@ bool Keyboard::keyWaiting() { return redrawEnabled && translateOneKey(); }
 uint8_t Keyboard::waitForKey() {
   Platform& p = ed_.platform;
   for (;;) {
-    ed_.print.printStep();
+    ed_.print.background();
     if (mouseEnterMode && ed_.app.mousePresent && p.mouseReleaseInfo(0).count > 0) return 13;
     if (translateOneKey()) break;
     // Nothing yet: let the machine sleep a little instead of spinning (no
-    // sleep at all while a print job wants its steps).
-    p.waitForInput(ed_.print.jobRunning() ? 0 : 50);
+    // sleep at all while a print job can go on).
+    p.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
   }
   return dequeue();
 }

@@ -294,7 +294,17 @@ void DocumentWriter::quit() {
     windows.closeWindow();
     return;
   }
-  // The question about a running print job comes with background printing.
+  // A print job (or a printer still taking what a job sent) would be cut
+  // off: the text is let go first, then the user decides.
+  PrintJobs& print = ed_.print;
+  if (print.printing()) {
+    windows.abandonDocument();
+    if (ed_.prompts.askYesNo(10, "Abort Printing (Y/N)?") != 'Y') return;
+    if (print.jobRunning()) {
+      print.remainingCopies = 0;
+      print.endPrintJob();
+    }
+  }
   ed_.app.shutdown();
 }
 

@@ -98,10 +98,20 @@ int HeadlessPlatform::execute(const std::string& program, const std::string& arg
   return onExecute_ ? onExecute_(program, args) : 0;
 }
 
-bool HeadlessPlatform::printByte(int port, uint8_t byte) {
-  if (!printerReady_[port & 1]) return false;
+uint8_t HeadlessPlatform::printerStatus(int port) {
+  int& busy = printerBusy_[port & 1];
+  if (busy > 0) {
+    --busy;
+    return 0x10;
+  }
+  return printerStatus_[port & 1];
+}
+
+uint8_t HeadlessPlatform::printByte(int port, uint8_t byte) {
+  uint8_t s = printerStatus_[port & 1];
+  if (s & 0x28) return s;
   printed_[port & 1] += static_cast<char>(byte);
-  return true;
+  return s;
 }
 
 }  // namespace brimol

@@ -73,7 +73,14 @@ class HeadlessPlatform : public Platform {
   int beeps() const { return beeps_; }
   const std::vector<std::string>& executed() const { return executed_; }
   const std::string& printed(int port) const { return printed_[port & 1]; }
-  void setPrinterReady(int port, bool ready) { printerReady_[port & 1] = ready; }
+  // The printer's status byte from now on (90h ready, 98h not ready, 30h
+  // out of paper, 88h failed); printing with error bits set prints nothing.
+  void setPrinterStatus(int port, uint8_t status) { printerStatus_[port & 1] = status; }
+  void setPrinterReady(int port, bool ready) { setPrinterStatus(port, ready ? 0x90 : 0x98); }
+  // The next n status reads say busy, as a printer does while it works.
+  void setPrinterBusyFor(int port, int n) { printerBusy_[port & 1] = n; }
+  int printerOpens(int port) const { return printerOpens_[port & 1]; }
+  int printerCloses(int port) const { return printerCloses_[port & 1]; }
   int mouseVisible() const { return mouseShown_; }
 
   // --- Platform ------------------------------------------------------------
@@ -107,8 +114,10 @@ class HeadlessPlatform : public Platform {
     console_.clear();
     ++consoleClears_;
   }
-  uint8_t printerStatus(int port) override { return printerReady_[port & 1] ? 0x90 : 0x08; }
-  bool printByte(int port, uint8_t byte) override;
+  void printerOpen(int port) override { ++printerOpens_[port & 1]; }
+  void printerClose(int port) override { ++printerCloses_[port & 1]; }
+  uint8_t printerStatus(int port) override;
+  uint8_t printByte(int port, uint8_t byte) override;
   void beep(int, int) override { ++beeps_; }
   // A loop that only waits (a mouse button held with no release in the
   // script) fails the test after an hour of virtual time instead of hanging.
@@ -142,7 +151,10 @@ class HeadlessPlatform : public Platform {
   int consoleClears_ = 0;
   uint64_t lastInput_ = 0;  // virtual time of the last key or mouse event taken
   std::string printed_[2];
-  bool printerReady_[2] = {true, true};
+  uint8_t printerStatus_[2] = {0x90, 0x90};
+  int printerBusy_[2] = {0, 0};
+  int printerOpens_[2] = {0, 0};
+  int printerCloses_[2] = {0, 0};
   int beeps_ = 0;
   uint64_t clock_ = 0;
 };

@@ -126,10 +126,18 @@ class Platform {
   virtual KeyPress consoleReadKey() { return readKey(); }
 
   // --- printer ports (0 = LPT1, 1 = LPT2) -------------------------------
+  // A print job opens the port when it starts and closes it when it ends;
+  // what it printed keeps going to the printer after the close, and the
+  // status reads busy until the printer has taken all of it.
+  virtual void printerOpen(int /*port*/) {}
+  virtual void printerClose(int /*port*/) {}
   // The BIOS printer status byte: bit 3 I/O error, bit 4 selected, bit 5 out
-  // of paper, bit 7 not busy.
+  // of paper, bit 7 not busy (platform/printer_port.h names the values).
   virtual uint8_t printerStatus(int port) = 0;
-  virtual bool printByte(int port, uint8_t byte) = 0;
+  // Prints one byte and returns the status byte afterwards, as the BIOS
+  // does.  A busy printer still takes the byte (it is held until the
+  // printer can take it); a failed one drops it and reports the failure.
+  virtual uint8_t printByte(int port, uint8_t byte) = 0;
 
   // --- speaker and clock ----------------------------------------------------
   virtual void beep(int hz, int ms) = 0;

@@ -616,9 +616,20 @@ bool TerminalPlatform::pump(int timeoutMs) {
     int left = t >= due ? 0 : static_cast<int>(due - t);
     if (timeoutMs < 0 || timeoutMs > left) timeoutMs = left;
   }
-  pollfd fds[2] = {{m.inFd, POLLIN, 0}, {m.wakeRead, POLLIN, 0}};
-  int n = ::poll(fds, m.wakeRead >= 0 ? 2 : 1, timeoutMs);
+  // Printer ports hand over what their printers take now; the wait below
+  // also ends when one that still holds bytes can take more.
+  pollfd fds[4] = {{m.inFd, POLLIN, 0}, {m.wakeRead, POLLIN, 0}, {-1, POLLOUT, 0}, {-1, POLLOUT, 0}};
+  m.printerWoke = false;
+  for (int i = 0; i < 2; ++i) {
+    if (!m.ports[i]) continue;
+    if (m.ports[i]->service()) m.printerWoke = true;
+    fds[2 + i].fd = m.ports[i]->waitFd();
+  }
+  if (m.printerWoke) timeoutMs = 0;
+  int n = ::poll(fds, 4, timeoutMs);
   if (n > 0) {
+    for (int i = 0; i < 2; ++i)
+      if (fds[2 + i].fd >= 0 && fds[2 + i].revents && m.ports[i]->service()) m.printerWoke = true;
     if (m.wakeRead >= 0 && (fds[1].revents & POLLIN)) {
       char buf[64];
       while (::read(m.wakeRead, buf, sizeof buf) > 0) {
@@ -701,6 +712,7 @@ void TerminalPlatform::waitForInput(int maxMs) {
       m.mouseNews = false;
       return;
     }
+    if (m.printerWoke) return;
     if (m.fullRedraw) updateScreen();  // a resize while waiting
     if (m.now() >= deadline) return;
   }

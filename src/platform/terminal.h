@@ -48,8 +48,10 @@ class TerminalPlatform : public Platform {
   void consoleWrite(const std::string& text, uint8_t attr) override;
   void consoleClear(uint8_t attr) override;
   KeyPress consoleReadKey() override;
+  void printerOpen(int port) override;
+  void printerClose(int port) override;
   uint8_t printerStatus(int port) override;
-  bool printByte(int port, uint8_t byte) override;
+  uint8_t printByte(int port, uint8_t byte) override;
   void beep(int hz, int ms) override;
   void delay(int ms) override;
   uint64_t milliseconds() const override;

@@ -102,10 +102,12 @@ void TerminalPlatform::initHost() {
   if (::stat(BRIMOL_DATA_DIR, &st) == 0 && S_ISDIR(st.st_mode)) dataDir_ = dos().dosPathOf(BRIMOL_DATA_DIR);
 #endif
 
+  // BRIMOL_LPT1 and BRIMOL_LPT2 name each port's target; without one, LPT1
+  // goes to the system spooler when there is one.
   const char* lpt1 = std::getenv("BRIMOL_LPT1");
   const char* lpt2 = std::getenv("BRIMOL_LPT2");
-  m.ports[0].spec = lpt1 ? lpt1 : (onPath("lp") ? "|lp" : "");
-  m.ports[1].spec = lpt2 ? lpt2 : "";
+  m.ports[0] = std::make_unique<PrinterPort>(lpt1 ? lpt1 : (onPath("lp") ? "|lp" : ""));
+  m.ports[1] = std::make_unique<PrinterPort>(lpt2 ? lpt2 : "");
 }
 
 std::string TerminalPlatform::getEnv(const std::string& name) const {
@@ -226,85 +228,21 @@ int TerminalPlatform::execute(const std::string& program, const std::string& arg
 }
 
 // --- printer ports -------------------------------------------------------------------
+// The ports themselves live in printer_port.cpp; the input wait of
+// terminal.cpp also waits for them to take more.
 
-bool TerminalPlatform::Impl::openPort(int port) {
-  Port& p = ports[port];
-  if (p.fd >= 0) return true;
-  if (p.spec.empty() || p.broken) return false;
-  if (p.spec[0] == '|') {
-    // A command that reads the printed bytes on its standard input; its own
-    // output must not land on the editor's screen.
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-    std::string cmd = p.spec.substr(1);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setpgid(0, 0);
-      defaultSignalsInChild();
-      ::dup2(fds[0], 0);
-      int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-      }
-      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[0]);
-    if (pid < 0) {
-      ::close(fds[1]);
-      p.broken = true;
-      return false;
-    }
-    p.fd = fds[1];
-    p.pid = pid;
-    return true;
-  }
-  p.fd = ::open(p.spec.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-  return p.fd >= 0;
-}
+void TerminalPlatform::printerOpen(int port) { impl_->ports[port & 1]->open(); }
 
-uint8_t TerminalPlatform::printerStatus(int port) {
-  Impl& m = *impl_;
-  auto& p = m.ports[port & 1];
-  constexpr uint8_t kReady = 0x90, kError = 0x08;
-  if (p.spec.empty() || p.broken) return kError;
-  // A pipe starts with the first byte; a device must open now.
-  if (p.spec[0] != '|' && !m.openPort(port & 1)) return kError;
-  return kReady;
-}
+void TerminalPlatform::printerClose(int port) { impl_->ports[port & 1]->close(); }
 
-bool TerminalPlatform::printByte(int port, uint8_t byte) {
-  Impl& m = *impl_;
-  auto& p = m.ports[port & 1];
-  if (!m.openPort(port & 1)) return false;
-  for (;;) {
-    ssize_t w = ::write(p.fd, &byte, 1);
-    if (w == 1) return true;
-    if (w < 0 && errno == EINTR) continue;
-    break;
-  }
-  // The command has ended or the device failed.
-  ::close(p.fd);
-  p.fd = -1;
-  if (p.spec[0] == '|') p.broken = true;
-  return false;
-}
+uint8_t TerminalPlatform::printerStatus(int port) { return impl_->ports[port & 1]->status(); }
+
+uint8_t TerminalPlatform::printByte(int port, uint8_t byte) { return impl_->ports[port & 1]->print(byte); }
 
 void TerminalPlatform::closePrinters() {
-  for (auto& p : impl_->ports) {
-    if (p.fd >= 0) ::close(p.fd);
-    p.fd = -1;
-    if (p.pid > 0) {
-      // Give the command a few seconds to finish with what it was sent.
-      for (int i = 0; i < 500; ++i) {
-        pid_t w = ::waitpid(p.pid, nullptr, WNOHANG);
-        if (w == p.pid || (w < 0 && errno != EINTR)) break;
-        ::usleep(10000);
-      }
-      p.pid = -1;
-    }
-  }
+  // Commands get a moment to finish with what they were sent.
+  for (auto& p : impl_->ports)
+    if (p) p->shutdown(2000);
 }
 
 // --- clock -------------------------------------------------------------------------------

@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
+#include "platform/printer_port.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -72,15 +74,8 @@ struct TerminalPlatform::Impl {
   bool idledSincePress = false;  // an input wait has passed since the press held back
 
   // --- printer ports -----------------------------------------------------------
-  struct Port {
-    std::string spec;  // device file, or "|command"
-    int fd = -1;
-    pid_t pid = -1;
-    bool broken = false;
-  };
-  Port ports[2];
-  // Opens a port on its first use: the device file, or the command's pipe.
-  bool openPort(int port);
+  std::unique_ptr<PrinterPort> ports[2];
+  bool printerWoke = false;  // a port could take more while the input was waited for
 
   std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
 
