@@ -103,8 +103,11 @@ void PrintJobs::startJob() {
   Settings& s = ed_.settings;
   Platform& p = ed_.platform;
   DosFileSystem& dos = p.dos();
-  toFile_ = s.outputToFile;
-  port_ = s.outputPort & 1;
+  // Every copy of a job goes where the first one went.
+  if (remainingCopies == 0) {
+    toFile_ = s.outputToFile;
+    port_ = s.outputPort & 1;
+  }
   // The printer port opens now.  An output file is created only once the
   // file to print is known and open: a cancelled question leaves it alone,
   // and a job never empties the file it is about to print.
@@ -147,7 +150,7 @@ void PrintJobs::startJob() {
     remainingCopies = 0;
     return;
   }
-  if (toFile_) {
+  if (toFile_ && outHandle_ < 0) {
     int e1 = 0, e2 = 0;
     std::string out = s.outputFileName, in = jobFileName_;
     ed_.reader.expandFileName(out);
@@ -284,6 +287,7 @@ void PrintJobs::printStep() {
       if (outBuf_.size() >= kWriteSize && flushFile() != 0) {
         ed_.messages.report(kMsgWriteError);
         reported_ = true;
+        outputFailed_ = true;
         endPrintJob();
       }
     }
@@ -502,11 +506,13 @@ void PrintJobs::endPrintJob() {
   running_ = false;
   blocked_ = false;
   closePrintFile(true);
-  closeOutput(true);
+  if (remainingCopies > 0) --remainingCopies;
+  // Copies printed to a file follow one another in that file.
+  bool another = remainingCopies > 0;
+  if (!another || !toFile_ || outputFailed_) closeOutput(true);
   pending_.clear();
   pendingHead_ = 0;
-  if (remainingCopies > 0) --remainingCopies;
-  if (remainingCopies > 0) startJob();
+  if (another) startJob();
 }
 
 void PrintJobs::closePrintFile(bool report) {
@@ -528,7 +534,8 @@ void PrintJobs::closeOutput(bool report) {
   int closeErr = p.dos().close(outHandle_);
   outHandle_ = -1;
   outBuf_.clear();
-  if ((err || closeErr) && report) ed_.messages.report(kMsgWriteError);
+  if ((err || closeErr) && report && !outputFailed_) ed_.messages.report(kMsgWriteError);
+  outputFailed_ = false;
 }
 
 // --- output ------------------------------------------------------------------------------

@@ -133,6 +133,7 @@ class PrintJobs {
   bool blocked_ = false;    // the last step found the printer busy or out of paper
   bool reported_ = false;   // a step reported something: the run of steps ends
   bool toFile_ = false;
+  bool outputFailed_ = false;  // a write to the output file failed (and was reported)
   int port_ = 0;
   int outHandle_ = -1;
   int inHandle_ = -1;
