@@ -42,11 +42,11 @@ const MenuCommand kFileMenu[] = {
 };
 
 const MenuCommand kPrintMenu[] = {
-    {nullptr, A::kStaysOpen},                                                     // Print file
+    {[](Editor& ed) { ed.print.printFileCommand(); }, A::kStaysOpen},             // Print file
     {[](Editor& ed) { ed.prompts.promptCopies(); }, A::kStaysOpenRedrawn},        // Number of copies
     {[](Editor& ed) { ed.prompts.promptFirstPage(); }, A::kStaysOpenRedrawn},     // First page
     {[](Editor& ed) { ed.prompts.promptLastPage(); }, A::kStaysOpenRedrawn},      // Last page
-    {nullptr, A::kStaysOpenRedrawn},                                              // deviCe
+    {[](Editor& ed) { ed.print.outputDeviceCommand(); }, A::kStaysOpenRedrawn},   // deviCe
     {[](Editor& ed) { ed.toggles.togglePrinterPause(); }, A::kStaysOpenRedrawn},  // priNter pause
     {[](Editor& ed) { ed.toggles.toggleDoubleSpacing(); }, A::kStaysOpenRedrawn}, // Double spacing
     {[](Editor& ed) { ed.prompts.promptTopMargin(); }, A::kStaysOpenRedrawn},     // Top margin
@@ -55,7 +55,7 @@ const MenuCommand kPrintMenu[] = {
     {[](Editor& ed) { ed.prompts.promptLeftMargin(); }, A::kStaysOpenRedrawn},    // lEft margin
     {[](Editor& ed) { ed.prompts.promptRightMargin(); }, A::kStaysOpenRedrawn},   // Right margin
     {nullptr, A::kClosesFirst},                                                   // repAginate
-    {nullptr, A::kStaysOpen},                                                     // Set printer
+    {[](Editor& ed) { ed.print.setPrinterCommand(); }, A::kStaysOpen},            // Set printer
     {[](Editor& ed) { ed.paramFile.save(); }, A::kClosesAfter},                   // saVe settings
     {showHelp<help::kPrinting>, A::kStaysOpen},                                   // Help
 };

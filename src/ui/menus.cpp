@@ -321,7 +321,7 @@ uint8_t MenuBar::readMenuKey() {
   Keyboard& keys = ed_.keys;
   Platform& p = ed_.platform;
   for (;;) {
-    ed_.print.printStep();
+    ed_.print.background();
     if (keys.translateOneKey()) {
       uint8_t c = keys.dequeue();
       return c == kCtrlU ? kEsc : c;
@@ -329,8 +329,8 @@ uint8_t MenuBar::readMenuKey() {
     uint8_t c;
     if (ed_.app.mousePresent && mouseKey(c)) return c;
     // Nothing yet: sleep a little instead of spinning (not at all while a
-    // print job wants its steps).
-    p.waitForInput(ed_.print.jobRunning() ? 0 : 50);
+    // print job can go on).
+    p.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
   }
 }
 

@@ -508,3 +508,48 @@ TEST(OutputDevice, ChoosesAPortOrAFile) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+// The Print menu: the device chosen in its dialog shows in the open
+// pull-down, and "Print file" prints while the menu stays open.
+TEST(PrintMenu, DeviceThenPrintFileFromTheMenu) {
+  Printer p;
+  Settings& s = p.settings();
+  s.outputToFile = false;
+  p.h.writeFile("doc.txt", "a\x02" "b\r\n");
+  std::string moved, item;
+  uint8_t movedAttr = 0, itemAttr = 0;
+  p.h.platform.pushExtended(scan::kF10);
+  p.h.platform.pushText("pc");
+  p.h.platform.pushKey(24);
+  p.h.platform.pushKey(24);  // down twice: FILE
+  p.h.platform.pushAction([&] {
+    moved = p.h.text(9, 34, 39);
+    movedAttr = p.h.attr(9, 35);
+  });
+  p.h.platform.pushKey(13);
+  p.h.platform.pushText("menu.prn\r");
+  p.h.platform.pushAction([&] {
+    item = p.h.text(9, 11, 39);
+    itemAttr = p.h.attr(9, 11);
+  });
+  p.h.platform.pushText("p");
+  p.h.platform.pushText("doc.txt\r");
+  p.h.platform.pushKey(27);
+  p.h.platform.pushKey(27);
+  p.h.run();
+  EXPECT_EQ(moved, " FILE ");
+  EXPECT_EQ(movedAttr, s.highlightMenuColor);
+  EXPECT_EQ(item, "deviCe                  FILE ");
+  EXPECT_EQ(itemAttr, s.highlightMenuColor);
+  EXPECT_TRUE(s.outputToFile);
+  EXPECT_EQ(s.outputFileName, "C:\\MENU.PRN");
+  EXPECT_FALSE(p.h.editor.menu.active);
+  p.finish();
+  EXPECT_EQ(p.h.readFile("menu.prn"), "a" + kEsc + "Eb\r\n" + kEndOfJob);
+}
+
+}  // namespace
+}  // namespace brimol::test
