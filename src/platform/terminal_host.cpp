@@ -242,7 +242,7 @@ uint8_t TerminalPlatform::printByte(int port, uint8_t byte) { return impl_->port
 void TerminalPlatform::closePrinters() {
   // Commands get a moment to finish with what they were sent.
   for (auto& p : impl_->ports)
-    if (p) p->shutdown(2000);
+    if (p) p->shutdown(500);
 }
 
 // --- clock -------------------------------------------------------------------------------

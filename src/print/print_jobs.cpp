@@ -526,7 +526,10 @@ void PrintJobs::closeOutput(bool report) {
   Platform& p = ed_.platform;
   if (!toFile_) {
     p.printerClose(port_);
-    watchPort_ = port_;
+    // The printer goes on with what it holds; a failure it meets later is
+    // still to be reported (one already reported is not shown again).
+    if (report && !outputFailed_) watchPort_ = port_;
+    outputFailed_ = false;
     return;
   }
   if (outHandle_ < 0) return;
@@ -568,6 +571,7 @@ bool PrintJobs::printingFailure(uint8_t s) {
   int m = (s >= 150 && s <= 162) ? (s == kDosNotReady ? kMsgNotReady : s) : kMsgPrintingError;
   ed_.messages.report(m);
   reported_ = true;
+  outputFailed_ = running_;
   endPrintJob();
   return true;
 }

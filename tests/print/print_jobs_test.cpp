@@ -266,6 +266,8 @@ TEST(PrintFile, FailuresAtTheStart) {
     p.start(c.file, 1);
     EXPECT_EQ(p.reports, std::vector<std::string>{c.message});
     EXPECT_FALSE(p.jobs().jobRunning());
+    EXPECT_FALSE(p.jobs().printing());
+    EXPECT_NO_THROW(p.jobs().background());  // reported once only
     EXPECT_EQ(p.jobs().remainingCopies, 0);
     EXPECT_EQ(p.h.readFile("doc.txt"), "text\r\n");
     EXPECT_EQ(p.h.platform.printed(0), "");
@@ -366,8 +368,30 @@ TEST(PrinterPort, FailuresDuringTheJob) {
     p.jobs().background();
     EXPECT_EQ(p.reports, std::vector<std::string>{c.message});
     EXPECT_FALSE(p.jobs().jobRunning());
+    EXPECT_FALSE(p.jobs().printing());
+    EXPECT_NO_THROW(p.jobs().background());  // reported once only
     EXPECT_EQ(p.h.platform.printed(0), " \ba");
   }
+}
+
+// After the job the printer still works on what it was sent: Quit would
+// cut it off, and a failure it meets then (a print command that ends with
+// an error) is reported all the same.
+TEST(PrinterPort, WhatThePrinterStillHoldsAfterTheJob) {
+  Printer p;
+  p.settings().outputToFile = false;
+  p.print("abc\r\n");
+  p.h.platform.setPrinterBusyFor(0, 2);
+  for (int i = 0; i < 2; ++i) {
+    p.jobs().background();
+    EXPECT_TRUE(p.jobs().printing());
+  }
+  p.h.platform.setPrinterStatus(0, 0x98);
+  p.answerReport();
+  p.jobs().background();
+  EXPECT_EQ(p.reports, std::vector<std::string>{"Printer not ready"});
+  EXPECT_FALSE(p.jobs().printing());
+  EXPECT_NO_THROW(p.jobs().background());
 }
 
 TEST(PrinterPort, PrinterPauseAfterEachPage) {
