@@ -590,6 +590,23 @@ int DosFileSystem::create(const std::string& path, int& handle) {
   return 0;
 }
 
+int DosFileSystem::createStream(const std::string& path, int& handle) {
+  int err = 0;
+  std::string host = hostPathOf(path, err);
+  if (err) return err;
+  if (files_.size() >= 15) return doserr::kTooManyOpenFiles;
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return doserr::kAccessDenied;
+  if (!isDirectory(parentOf(host))) return doserr::kPathNotFound;
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return errnoToDos(errno);
+  auto f = std::make_unique<OpenFile>();
+  f->fd = fd;
+  handle = nextHandle_++;
+  files_[handle] = std::move(f);
+  return 0;
+}
+
 int DosFileSystem::read(int handle, void* buffer, std::size_t n, std::size_t& got) {
   got = 0;
   auto it = files_.find(handle);

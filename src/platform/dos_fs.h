@@ -70,6 +70,9 @@ class DosFileSystem {
   // a file with other links is overwritten in place instead, so that every
   // link sees the new content.
   int create(const std::string& path, int& handle);
+  // Creates or empties the file in place, for output that goes out as it
+  // is written (print files): no temporary copy, no wait for the disk.
+  int createStream(const std::string& path, int& handle);
   int read(int handle, void* buffer, std::size_t n, std::size_t& got);
   int write(int handle, const void* buffer, std::size_t n, std::size_t& written);
   int fileSize(int handle, uint64_t& size);

@@ -151,11 +151,11 @@ void PrintJobs::startJob() {
     return;
   }
   if (toFile_ && outHandle_ < 0) {
-    int e1 = 0, e2 = 0;
-    std::string out = s.outputFileName, in = jobFileName_;
+    std::string out = s.outputFileName;
     ed_.reader.expandFileName(out);
-    if (dos.hostPathOf(out, e1) == dos.hostPathOf(in, e2) && !e1 && !e2) err = doserr::kAccessDenied;
-    else err = dos.create(out, outHandle_);
+    // Emptying the file being printed would lose it.
+    if (dos.sameFile(out, jobFileName_)) err = doserr::kAccessDenied;
+    else err = dos.createStream(out, outHandle_);
     if (err) {
       outHandle_ = -1;
       ed_.messages.report(err);
@@ -163,7 +163,8 @@ void PrintJobs::startJob() {
       remainingCopies = 0;
       return;
     }
-    outBuf_.clear();
+    outBuf_.resize(kWriteSize);
+    outLen_ = 0;
   }
   if (driver.needed) driver.load(s.printerFile);
   // A printer that is not there shows now rather than with the first byte.
@@ -249,6 +250,7 @@ void PrintJobs::printStep() {
     if (printingFailure(s)) return;
   }
   paperOutShown_ = false;
+  if (plainRun()) return;
   Taken t;
   if (!take(t)) return;
   // Header lines, then footer lines, then dot lines at the start of a line.
@@ -283,8 +285,8 @@ void PrintJobs::printStep() {
     if (outputIsPort()) {
       printingFailure(p.printByte(port_, c));
     } else {
-      outBuf_.push_back(c);
-      if (outBuf_.size() >= kWriteSize && flushFile() != 0) {
+      outBuf_[outLen_++] = c;
+      if (outLen_ == kWriteSize && flushFile() != 0) {
         ed_.messages.report(kMsgWriteError);
         reported_ = true;
         outputFailed_ = true;
@@ -295,6 +297,40 @@ void PrintJobs::printStep() {
     writeOutput("\r\n\r\n\f\r\n");
     endPrintJob();
   }
+}
+
+bool PrintJobs::plainRun() {
+  if (!toFile_ || pendingHead_ < pending_.size() || inPos_ >= inLen_) return false;
+  const Settings& s = ed_.settings;
+  if (page_ < s.firstPage || page_ > s.lastPage) return false;
+  const bool strip = !s.graphics;
+  const uint8_t* p = inBuf_.data() + inPos_;
+  const uint8_t* end = inBuf_.data() + std::min(inLen_, inPos_ + (kWriteSize - outLen_));
+  uint8_t* const o0 = outBuf_.data() + outLen_;
+  uint8_t* o = o0;
+  int column = column_;
+  for (; p < end; ++p) {
+    uint8_t c = *p;
+    // Print codes, line ends and page breaks are interpreted by a step.
+    if (c < 0x20) break;
+    uint8_t v = (strip && c >= 0x80) ? static_cast<uint8_t>(c - 0x80) : c;
+    // So is what may begin a header, footer or dot line.
+    if (column == 1 && (v == kHeaderCode || v == kFooterCode || v == '.')) break;
+    column = (v == kCR || v == kLF) ? 1 : std::min(column + 1, 1000);
+    *o++ = v;
+  }
+  std::size_t n = static_cast<std::size_t>(o - o0);
+  if (n == 0) return false;
+  outLen_ += n;
+  inPos_ += n;
+  column_ = column;
+  if (outLen_ == kWriteSize && flushFile() != 0) {
+    ed_.messages.report(kMsgWriteError);
+    reported_ = true;
+    outputFailed_ = true;
+    endPrintJob();
+  }
+  return true;
 }
 
 bool PrintJobs::captureLine(std::string* slots, int& index) {
@@ -536,7 +572,7 @@ void PrintJobs::closeOutput(bool report) {
   int err = flushFile();
   int closeErr = p.dos().close(outHandle_);
   outHandle_ = -1;
-  outBuf_.clear();
+  outLen_ = 0;
   if ((err || closeErr) && report && !outputFailed_) ed_.messages.report(kMsgWriteError);
   outputFailed_ = false;
 }
@@ -544,18 +580,22 @@ void PrintJobs::closeOutput(bool report) {
 // --- output ------------------------------------------------------------------------------
 
 int PrintJobs::flushFile() {
-  if (outBuf_.empty() || outHandle_ < 0) return 0;
+  if (outLen_ == 0 || outHandle_ < 0) return 0;
   std::size_t written = 0;
-  int err = ed_.platform.dos().write(outHandle_, outBuf_.data(), outBuf_.size(), written);
-  outBuf_.clear();
+  int err = ed_.platform.dos().write(outHandle_, outBuf_.data(), outLen_, written);
+  outLen_ = 0;
   return err;
 }
 
 int PrintJobs::writeOutput(const char* bytes, std::size_t n) {
   if (toFile_) {
     if (outHandle_ < 0) return doserr::kInvalidHandle;
-    outBuf_.insert(outBuf_.end(), bytes, bytes + n);
-    return outBuf_.size() >= kWriteSize ? flushFile() : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      outBuf_[outLen_++] = static_cast<uint8_t>(bytes[i]);
+      if (outLen_ == kWriteSize)
+        if (int err = flushFile()) return err;
+    }
+    return 0;
   }
   Platform& p = ed_.platform;
   for (std::size_t i = 0; i < n; ++i) {

@@ -85,6 +85,10 @@ class PrintJobs {
   // further copy).
   void startJob();
   void abortDialog();
+  // Sends a run of ordinary characters from the file to the output file at
+  // once, each exactly as a step of its own would; false when the next byte
+  // needs a step of its own.
+  bool plainRun();
   // Takes the next byte: the pending output first, then the file, whose
   // print codes are interpreted on the way.  False when the job ended.
   bool take(Taken& t);
@@ -138,7 +142,8 @@ class PrintJobs {
   int outHandle_ = -1;
   int inHandle_ = -1;
   std::string jobFileName_;  // the full name of the file the job prints
-  std::vector<uint8_t> outBuf_;
+  std::vector<uint8_t> outBuf_;  // the output file's buffer: outLen_ bytes wait in it
+  std::size_t outLen_ = 0;
   std::vector<uint8_t> inBuf_;
   std::size_t inPos_ = 0;
   std::size_t inLen_ = 0;
