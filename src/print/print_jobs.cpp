@@ -166,7 +166,7 @@ void PrintJobs::startJob() {
     outBuf_.resize(kWriteSize);
     outLen_ = 0;
   }
-  if (driver.needed) driver.load(s.printerFile);
+  if (driver.needed || driver.loadedName != s.printerFile) driver.load(s.printerFile);
   // A printer that is not there shows now rather than with the first byte.
   if (s.topMargin == 0 && outputIsPort()) {
     err = writeOutput(" ");

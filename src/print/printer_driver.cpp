@@ -53,6 +53,7 @@ void PrinterDriver::load(const std::string& name) {
     return;
   }
   needed = false;
+  loadedName = name;
 }
 
 }  // namespace brimol

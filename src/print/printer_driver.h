@@ -57,6 +57,10 @@ class PrinterDriver {
 
   // Set until a load succeeds: a print job loads the driver first.
   bool needed = true;
+  // The printer file name the loaded driver came from (a print job loads
+  // the driver again when the setting has changed since, as reading a
+  // parameter file may change it).
+  std::string loadedName;
   // Set when the last load failed: no control strings are sent.
   bool invalid = false;
 

@@ -163,6 +163,19 @@ TEST(PrintJob, BytesPrinted) {
   }
 }
 
+// The driver is loaded for the first job and kept; a printer file setting
+// changed behind its back (a parameter file read) is loaded for the next job.
+TEST(PrintJob, TheDriverFollowsThePrinterFileSetting) {
+  Printer p;
+  fs::copy_file(std::string(BRIMOL_SOURCE_DATA_DIR) + "/PCL.PRD", p.h.hostPath("PCL.PRD"));
+  EXPECT_EQ(p.print("\x02x\x02\r\n"), kEsc + "Ex" + kEsc + "F\r\n" + kEndOfJob);
+  fs::remove(p.h.hostPath("EPSON.PRD"));
+  EXPECT_EQ(p.print("\x02x\x02\r\n"), kEsc + "Ex" + kEsc + "F\r\n" + kEndOfJob);
+  p.settings().printerFile = "PCL.PRD";
+  EXPECT_EQ(p.print("\x02x\x02\r\n"), kEsc + "(s3Bx" + kEsc + "(s0B\r\n" + kEndOfJob);
+  EXPECT_TRUE(p.reports.empty());
+}
+
 TEST(PrintJob, ALargeFileGoesOverManyRunsWholeAndInOrder) {
   std::string doc;
   for (int i = 0; doc.size() < 300000; ++i) doc += "line " + std::to_string(i) + (i % 7 ? "" : "\x02") + "\r\n";
