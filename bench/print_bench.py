@@ -30,10 +30,11 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 
 def build():
-    subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DBRIMOL_TESTS=OFF"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", BUILD, "-j2", "--target", "brimol", "brimol_bench"],
-                   check=True, stdout=subprocess.DEVNULL)
+    for cmd in (["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release", "-DBRIMOL_TESTS=OFF"],
+                ["cmake", "--build", BUILD, "-j2", "--target", "brimol", "brimol_bench"]):
+        r = subprocess.run(cmd, capture_output=True, text=True)
+        if r.returncode != 0:
+            raise SystemExit(r.stdout + r.stderr)
 
 
 def throughput():
