@@ -1,5 +1,7 @@
 #include "print/printer_driver.h"
 
+#include <cstdlib>
+
 #include "core/editor.h"
 
 namespace brimol {
@@ -27,6 +29,22 @@ DriverParse parsePrinterDriver(const uint8_t* data, std::size_t size, DriverStri
     if (recordsCopied) *recordsCopied = r + 1;
   }
   return DriverParse::kOk;
+}
+
+int fuzzPrinterDriver(const uint8_t* data, std::size_t size) {
+  DriverStrings d;
+  int copied = -1;
+  DriverParse r = parsePrinterDriver(data, size, d, &copied);
+  bool sized = size / DriverStrings::kRecordBytes == DriverStrings::kRecords;
+  if ((r == DriverParse::kWrongSize) == sized) std::abort();
+  if (r == DriverParse::kOk && copied != DriverStrings::kRecords) std::abort();
+  if (r != DriverParse::kOk && copied >= DriverStrings::kRecords) std::abort();
+  for (int i = 0; i < DriverStrings::kRecords; ++i) {
+    const std::string& s = d.strings[static_cast<std::size_t>(i)];
+    if (i >= copied && !s.empty()) std::abort();
+    if (s.size() > DriverStrings::kMaxString || s.find('\xFF') != std::string::npos) std::abort();
+  }
+  return 0;
 }
 
 void PrinterDriver::load(const std::string& name) {

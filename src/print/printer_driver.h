@@ -38,6 +38,15 @@ enum class DriverParse {
 // were).  The bytes are never trusted: any buffer gives a result.
 DriverParse parsePrinterDriver(const uint8_t* data, std::size_t size, DriverStrings& out, int* recordsCopied = nullptr);
 
+// The fuzzing entry point of the driver file reader: reads the bytes as a
+// driver file and aborts when the result breaks what the format promises.
+// A fuzz target is one call:
+//
+//   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
+//     return brimol::fuzzPrinterDriver(d, n);
+//   }
+int fuzzPrinterDriver(const uint8_t* data, std::size_t size);
+
 class PrinterDriver {
  public:
   explicit PrinterDriver(Editor& ed) : ed_(ed) {}

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "support/harness.h"
 
@@ -82,6 +83,31 @@ TEST(PrinterDriverFormat, AWordWithAHighByteStopsTheCopyAtItsRecord) {
   EXPECT_EQ(d.strings[3], kEsc + "D");
   EXPECT_EQ(d.strings[4], "old");
   EXPECT_EQ(d.strings[15], "old");
+}
+
+// The fuzzing entry point over our drivers, cut and damaged, and random bytes.
+TEST(PrinterDriverFormat, FuzzEntryOverGoodCutAndDamagedFiles) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(BRIMOL_SOURCE_DATA_DIR))
+    if (e.path().extension() == ".PRD") {
+      std::ifstream f(e.path(), std::ios::binary);
+      files.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+  ASSERT_FALSE(files.empty());
+  std::mt19937 rnd(7);
+  std::vector<std::string> inputs = {"", std::string(849, '\xFF'), std::string(800, '\0')};
+  for (const std::string& good : files) {
+    inputs.push_back(good);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{49}, std::size_t{750}, std::size_t{799}})
+      inputs.push_back(good.substr(0, cut));
+    for (int round = 0; round < 50; ++round) {
+      std::string bad = good + std::string(rnd() % 60, 'x');
+      for (int k = 0; k < 4; ++k) bad[rnd() % bad.size()] = static_cast<char>(rnd());
+      inputs.push_back(bad);
+    }
+  }
+  for (const std::string& in : inputs)
+    EXPECT_EQ(fuzzPrinterDriver(reinterpret_cast<const uint8_t*>(in.data()), in.size()), 0);
 }
 
 // Loads a driver through the editor; the report it shows, if any, is
