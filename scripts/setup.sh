@@ -3,7 +3,7 @@
 # machine, when it is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev googletest libgtest-dev libbenchmark-dev
-          python3 python3-pexpect python3-pyte wamerican)
+          python3 python3-pexpect python3-pyte wamerican ghostscript)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
