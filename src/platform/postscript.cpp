@@ -377,7 +377,51 @@ void PostScriptPrinter::printChar(uint8_t c) {
 }
 
 void PostScriptPrinter::printSpan(const uint8_t* p, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) printChar(p[i]);
+  while (n > 0) {
+    // The common case: characters that carry on the open run, as many as
+    // fit before the margin, appended in one go.
+    int adv = advance();
+    long room = (rightMargin_ - h_) / adv;
+    if (!runOpen_ || room <= 0 || h_ != runEnd_ || underline_ != runUnderline_ || fontKey() != runKey_ ||
+        baseline() != runY_) {
+      printChar(*p++);
+      --n;
+      continue;
+    }
+    std::size_t k = std::min(n, static_cast<std::size_t>(room));
+    std::size_t start = runText_.size();
+    runText_.resize(start + 4 * k);
+    char* const base = runText_.data();
+    char* o = base + start;
+    std::size_t lastMark = k;  // index of the last non-blank, k for none
+    for (std::size_t i = 0; i < k; ++i) {
+      uint8_t c = p[i];
+      switch (kStringClass[c]) {
+        case 0:
+          *o++ = static_cast<char>(c);
+          break;
+        case 1:
+          *o++ = '\\';
+          *o++ = static_cast<char>(c);
+          break;
+        default:
+          *o++ = '\\';
+          *o++ = static_cast<char>('0' + (c >> 6));
+          *o++ = static_cast<char>('0' + ((c >> 3) & 7));
+          *o++ = static_cast<char>('0' + (c & 7));
+      }
+      if (c != ' ') {
+        lastMark = i;
+        runKeep_ = static_cast<std::size_t>(o - base);
+      }
+    }
+    runText_.resize(static_cast<std::size_t>(o - base));
+    if (lastMark < k) runKeepEnd_ = h_ + static_cast<int>(lastMark + 1) * adv;
+    h_ += static_cast<int>(k) * adv;
+    runEnd_ = h_;
+    p += k;
+    n -= k;
+  }
 }
 
 void PostScriptPrinter::flushRun() {
