@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -371,6 +372,26 @@ TEST(PostScriptPrinter, GhostscriptFindsTheWordsOnTheirPages) {
   ASSERT_NE(two, std::string::npos);
   std::size_t size = xml.rfind("size=\"", two);
   EXPECT_LT(std::stod(xml.substr(size + 6)), 12.0);  // the subscript is smaller
+}
+
+TEST(PostScriptPrinter, ArbitraryBytesMakeADocumentGhostscriptAccepts) {
+  // Whatever the printer is sent, the document stays well formed: every
+  // string closed, every page ended, the count right.
+  std::mt19937 gen(17);
+  std::string in;
+  for (int i = 0; i < 200000; ++i) {
+    int r = static_cast<int>(gen() % 100);
+    in += static_cast<char>(r < 60 ? 'a' + r % 26 : r < 70 ? "()\\ \r\n"[r % 6] : r < 80 ? 0x1B : gen() % 256);
+  }
+  std::string ps = render(in);
+  std::size_t pages = 0;
+  for (std::size_t at = ps.find("%%Page: "); at != std::string::npos; at = ps.find("%%Page: ", at + 1)) ++pages;
+  EXPECT_NE(ps.find("%%Pages: " + std::to_string(pages) + "\n%%EOF"), std::string::npos);
+  if (!haveGhostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  test::TempDir dir;
+  std::ofstream(dir.path() + "/random.ps", std::ios::binary) << ps;
+  std::string cmd = "cd " + dir.path() + " && gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage random.ps > gs.log 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << slurp(dir.path() + "/gs.log");
 }
 
 }  // namespace
