@@ -332,63 +332,33 @@ int PostScriptPrinter::baseline() const {
   return v_ + kBaseline + (script_ == 1 ? -kSuperRaise : script_ == 2 ? kSubLower : 0);
 }
 
-void PostScriptPrinter::printChar(uint8_t c) {
-  int adv = advance();
-  // A character that does not fit before the right margin goes to the next
-  // line, as the printer does: nothing is lost off the edge of the paper.
-  if (h_ + adv > rightMargin_ && h_ > 0) lineFeed(spacing_, true);
-  if (c == ' ' && !underline_ && !runOpen_) {
-    h_ += adv;
-    return;
-  }
-  int key = fontKey();
-  int y = baseline();
-  if (!runOpen_ || key != runKey_ || y != runY_ || h_ != runEnd_ || underline_ != runUnderline_) {
-    flushRun();
-    runOpen_ = true;
-    runKey_ = key;
-    runY_ = y;
-    runLineTop_ = v_;
-    runX_ = runEnd_ = runKeepEnd_ = h_;
-    runUnderline_ = underline_;
-    runText_.clear();
-    runKeep_ = 0;
-  }
-  switch (kStringClass[c]) {
-    case 0:
-      runText_ += static_cast<char>(c);
-      break;
-    case 1:
-      runText_ += '\\';
-      runText_ += static_cast<char>(c);
-      break;
-    default: {
-      char oct[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                     static_cast<char>('0' + (c & 7))};
-      runText_.append(oct, 4);
-    }
-  }
-  h_ += adv;
-  runEnd_ = h_;
-  if (c != ' ') {
-    runKeep_ = runText_.size();
-    runKeepEnd_ = runEnd_;
-  }
-}
-
 void PostScriptPrinter::printSpan(const uint8_t* p, std::size_t n) {
   while (n > 0) {
-    // The common case: characters that carry on the open run, as many as
-    // fit before the margin, appended in one go.
     int adv = advance();
-    long room = (rightMargin_ - h_) / adv;
-    if (!runOpen_ || room <= 0 || h_ != runEnd_ || underline_ != runUnderline_ || fontKey() != runKey_ ||
-        baseline() != runY_) {
-      printChar(*p++);
+    // A character that does not fit before the right margin goes to the
+    // next line, as the printer does: nothing is lost off the paper's edge.
+    if (h_ + adv > rightMargin_ && h_ > 0) lineFeed(spacing_, true);
+    if (*p == ' ' && !underline_ && !runOpen_) {
+      h_ += adv;
+      ++p;
       --n;
       continue;
     }
-    std::size_t k = std::min(n, static_cast<std::size_t>(room));
+    int key = fontKey();
+    int y = baseline();
+    if (!runOpen_ || key != runKey_ || y != runY_ || h_ != runEnd_ || underline_ != runUnderline_) {
+      flushRun();
+      runOpen_ = true;
+      runKey_ = key;
+      runY_ = y;
+      runLineTop_ = v_;
+      runX_ = runEnd_ = runKeepEnd_ = h_;
+      runUnderline_ = underline_;
+      runText_.clear();
+      runKeep_ = 0;
+    }
+    // As many characters as fit before the margin join the run in one go.
+    std::size_t k = std::min(n, static_cast<std::size_t>(std::max(1, (rightMargin_ - h_) / adv)));
     std::size_t start = runText_.size();
     runText_.resize(start + 4 * k);
     char* const base = runText_.data();

@@ -75,7 +75,6 @@ class PostScriptPrinter {
   void escape(uint8_t cmd);
   void escapeArgsDone();
   void printSpan(const uint8_t* p, std::size_t n);
-  void printChar(uint8_t c);
   void skipByte(uint8_t c);
   void afterData();
   void imageMoves(long columns, int dpi);
