@@ -259,7 +259,7 @@ PostScriptPrinter::PostScriptPrinter(PaperSize paper, Sink sink)
 void PostScriptPrinter::emitInt(long v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out_.append(buf, r.ptr);
+  out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 void PostScriptPrinter::flushOutput() {
@@ -354,15 +354,20 @@ void PostScriptPrinter::printSpan(const uint8_t* p, std::size_t n) {
       runLineTop_ = v_;
       runX_ = runEnd_ = runKeepEnd_ = h_;
       runUnderline_ = underline_;
-      runText_.clear();
+      runLen_ = 0;
       runKeep_ = 0;
     }
     // As many characters as fit before the margin join the run in one go.
+    // (A run never holds more than a line: 160 characters at the narrowest
+    // pitch, each at most four bytes as a PostScript string.)
     std::size_t k = std::min(n, static_cast<std::size_t>(std::max(1, (rightMargin_ - h_) / adv)));
-    std::size_t start = runText_.size();
-    runText_.resize(start + 4 * k);
+    k = std::min(k, (runText_.size() - runLen_) / 4);
+    if (k == 0) {
+      flushRun();
+      continue;
+    }
     char* const base = runText_.data();
-    char* o = base + start;
+    char* o = base + runLen_;
     std::size_t lastMark = k;  // index of the last non-blank, k for none
     for (std::size_t i = 0; i < k; ++i) {
       uint8_t c = p[i];
@@ -385,7 +390,7 @@ void PostScriptPrinter::printSpan(const uint8_t* p, std::size_t n) {
         runKeep_ = static_cast<std::size_t>(o - base);
       }
     }
-    runText_.resize(static_cast<std::size_t>(o - base));
+    runLen_ = static_cast<std::size_t>(o - base);
     if (lastMark < k) runKeepEnd_ = h_ + static_cast<int>(lastMark + 1) * adv;
     h_ += static_cast<int>(k) * adv;
     runEnd_ = h_;
@@ -398,7 +403,7 @@ void PostScriptPrinter::flushRun() {
   if (!runOpen_) return;
   runOpen_ = false;
   // Blanks at the end print nothing, unless they are underlined.
-  std::size_t len = runUnderline_ ? runText_.size() : runKeep_;
+  std::size_t len = runUnderline_ ? runLen_ : runKeep_;
   int end = runUnderline_ ? runEnd_ : runKeepEnd_;
   if (len == 0 && !runUnderline_) return;
   openPage();
@@ -425,7 +430,7 @@ void PostScriptPrinter::flushRun() {
   int y = formLength_ - runY_;
   if (len > 0) {
     emit("(");
-    out_.append(runText_, 0, len);
+    out_.append(runText_.data(), len);
     emit(")");
     // Small characters stand in the middle of their cells.
     emitInt(small ? runX_ + adv / 6 : runX_);

@@ -10,6 +10,7 @@
 // prints as junk.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -121,8 +122,9 @@ class PostScriptPrinter {
   // The run of characters being collected: one show of one font at one
   // height, the characters side by side.
   bool runOpen_ = false;
-  std::string runText_;      // as a PostScript string body
-  std::size_t runKeep_ = 0;  // length of runText_ up to its last non-blank
+  std::array<char, 4 * 8 * 1080 / 54> runText_;  // as a PostScript string body
+  std::size_t runLen_ = 0;
+  std::size_t runKeep_ = 0;  // length of the text up to its last non-blank
   int runX_ = 0, runEnd_ = 0, runKeepEnd_ = 0, runY_ = 0, runLineTop_ = 0, runKey_ = 0;
   bool runUnderline_ = false;
   int psFont_ = -1;  // the font key last set on this page
