@@ -15,8 +15,32 @@ namespace brimol {
 
 namespace ps = printerstatus;
 
-std::unique_ptr<PortFilter> makePortFilter(const std::string& /*kind*/) {
-  // The PostScript renderer for "ps:" targets plugs in here.
+namespace {
+
+// The ESC/P printer that puts out PostScript, as the filter of a port: each
+// print job is one PostScript document.
+class PostScriptFilter : public PortFilter {
+ public:
+  explicit PostScriptFilter(PaperSize paper)
+      : printer_(paper, [this](const char* d, std::size_t n) { out_->append(d, n); }) {}
+  void feed(const uint8_t* data, std::size_t n, std::string& out) override {
+    out_ = &out;
+    printer_.feed(data, n);
+  }
+  void finish(std::string& out) override {
+    out_ = &out;
+    printer_.finish();
+  }
+
+ private:
+  std::string* out_ = nullptr;
+  PostScriptPrinter printer_;
+};
+
+}  // namespace
+
+std::unique_ptr<PortFilter> makePortFilter(const std::string& kind, PaperSize paper) {
+  if (kind == "ps") return std::make_unique<PostScriptFilter>(paper);
   return nullptr;
 }
 
@@ -36,7 +60,7 @@ struct PrinterPort::Session {
   std::size_t pending() const { return in.size() + out.size() - outPos; }
 };
 
-PrinterPort::PrinterPort(std::string target) : target_(std::move(target)) {
+PrinterPort::PrinterPort(std::string target, PaperSize paper) : target_(std::move(target)), paper_(paper) {
   path_ = target_;
   if (path_.rfind("ps:", 0) == 0) {
     filterKind_ = "ps";
@@ -52,7 +76,7 @@ void PrinterPort::open() {
   while (!sessions_.empty() && sessions_.back()->done) sessions_.pop_back();
   auto s = std::make_unique<Session>();
   if (!filterKind_.empty()) {
-    s->filter = makePortFilter(filterKind_);
+    s->filter = makePortFilter(filterKind_, paper_);
     if (!s->filter) s->failure = ps::kNotReady;
   }
   if (path_.empty()) s->failure = ps::kNotReady;
@@ -186,7 +210,8 @@ bool PrinterPort::start(Session& s) {
   // devices that must exist: a mistyped one is not ready rather than a new
   // file nobody reads.
   int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (path_.rfind("/dev/", 0) != 0) flags |= O_CREAT | O_APPEND;
+  // A PostScript file holds one document: each job writes it anew.
+  if (path_.rfind("/dev/", 0) != 0) flags |= O_CREAT | (s.filter ? O_TRUNC : O_APPEND);
   s.fd = ::open(path_.c_str(), flags, 0666);
   if (s.fd < 0) {
     fail(s, ps::kNotReady);

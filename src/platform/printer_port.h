@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/postscript.h"
+
 namespace brimol {
 
 // Printer status bytes as the BIOS reports them.
@@ -52,16 +54,18 @@ class PortFilter {
   virtual void finish(std::string& out) = 0;
 };
 
-// The filter for a target prefix ("ps"); null when this build has none, and
-// the port then reports not ready.
-std::unique_ptr<PortFilter> makePortFilter(const std::string& kind);
+// The filter for a target prefix ("ps": PostScript pages on that paper);
+// null for a prefix there is no filter for, and the port then reports not
+// ready.
+std::unique_ptr<PortFilter> makePortFilter(const std::string& kind, PaperSize paper);
 
 class PrinterPort {
  public:
   // Bytes held back before the port reads busy.
   static constexpr std::size_t kCapacity = 4096;
 
-  explicit PrinterPort(std::string target = "");
+  // paper: the sheets a "ps:" target prints on.
+  explicit PrinterPort(std::string target = "", PaperSize paper = kLetterPaper);
   ~PrinterPort();
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
@@ -105,6 +109,7 @@ class PrinterPort {
   std::string target_;
   std::string filterKind_;  // "ps" for "ps:" targets
   std::string path_;        // the target without its filter prefix
+  PaperSize paper_;
   std::deque<std::unique_ptr<Session>> sessions_;
 };
 

@@ -103,11 +103,13 @@ void TerminalPlatform::initHost() {
 #endif
 
   // BRIMOL_LPT1 and BRIMOL_LPT2 name each port's target; without one, LPT1
-  // goes to the system spooler when there is one.
+  // goes to the system spooler when there is one, as PostScript pages on
+  // the host's paper.
   const char* lpt1 = std::getenv("BRIMOL_LPT1");
   const char* lpt2 = std::getenv("BRIMOL_LPT2");
-  m.ports[0] = std::make_unique<PrinterPort>(lpt1 ? lpt1 : (onPath("lp") ? "|lp" : ""));
-  m.ports[1] = std::make_unique<PrinterPort>(lpt2 ? lpt2 : "");
+  PaperSize paper = hostPaperSize(*this);
+  m.ports[0] = std::make_unique<PrinterPort>(lpt1 ? lpt1 : (onPath("lp") ? "ps:|lp" : ""), paper);
+  m.ports[1] = std::make_unique<PrinterPort>(lpt2 ? lpt2 : "", paper);
 }
 
 std::string TerminalPlatform::getEnv(const std::string& name) const {

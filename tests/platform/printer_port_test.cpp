@@ -139,7 +139,9 @@ TEST(HostPrinterPort, TargetsThatAreNotThereOrFail) {
       {"a command that cannot be found", "|brimol-no-such-command", 10, ps::kNotReady},
       {"a command that ends with an error", "|cat > /dev/null; exit 3", 10, ps::kNotReady},
       {"a command that stops reading", "|head -c 10 > /dev/null", 300000, ps::kFailed},
-      {"a PostScript target in a build without the renderer", "ps:/tmp/x.ps", 10, ps::kNotReady},
+      {"a PostScript target with nothing behind it", "ps:", 10, ps::kNotReady},
+      {"a PostScript command that cannot be found", "ps:|brimol-no-such-command", 10, ps::kNotReady},
+      {"a PostScript file in a directory that does not exist", "ps:/brimol-no-such-dir/x.ps", 10, ps::kNotReady},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,6 +162,58 @@ TEST(HostPrinterPort, AFailureShowsInTheStatusWhileTheJobRuns) {
   EXPECT_EQ(port.status(), ps::kFailed);
   EXPECT_EQ(port.print('x'), ps::kFailed);
   port.close();
+}
+
+TEST(HostPrinterPort, PostScriptTargetsGetOneDocumentPerJob) {
+  TempDir dir;
+  struct Case {
+    std::string target;
+    std::string file;
+  } cases[] = {
+      {"ps:" + dir.path() + "/pages.ps", dir.path() + "/pages.ps"},
+      {"ps:|cat > '" + dir.path() + "/piped.ps'", dir.path() + "/piped.ps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    PrinterPort port(c.target, kA4Paper);
+    for (const std::string& job : {std::string("first\r\n\f\r\n"),
+                                   std::string("\x1b" "Esecond\x1b" "F\r\n\fthird\r\n\f\r\n")}) {
+      port.open();
+      EXPECT_GE(printAll(port, job), 0);
+      port.close();
+      ASSERT_TRUE(drain(port));
+      EXPECT_EQ(port.status(), ps::kReady);
+    }
+    // The second job's document, whole, replaces the first.
+    std::string doc = slurp(c.file);
+    EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+    EXPECT_EQ(doc.find("(first)"), std::string::npos);
+    std::size_t bold = doc.find("/Courier-Bold-437 F\n(second)");
+    EXPECT_NE(bold, std::string::npos);
+    EXPECT_GT(doc.find("%%Page: 2 2"), bold);
+    EXPECT_NE(doc.find("(third)"), std::string::npos);
+    EXPECT_NE(doc.find("%%DocumentMedia: A4 595 842"), std::string::npos);
+    std::string trailer = "%%Pages: 2\n%%EOF\n";
+    ASSERT_GE(doc.size(), trailer.size());
+    EXPECT_EQ(doc.substr(doc.size() - trailer.size()), trailer);
+  }
+}
+
+TEST(HostPrinterPort, APostScriptPipeNobodyReadsIsABusyPrinter) {
+  TempDir dir;
+  std::string out = dir.path() + "/slow.ps";
+  PrinterPort port("ps:|sleep 0.5; cat > '" + out + "'");
+  std::string bytes = sample(300000);
+  port.open();
+  EXPECT_GT(printAll(port, bytes), 0);
+  port.close();
+  ASSERT_TRUE(drain(port));
+  std::string doc = slurp(out);
+  EXPECT_NE(doc.find("(line 0)"), std::string::npos);
+  std::size_t last = bytes.rfind("line ");
+  EXPECT_NE(doc.find("(" + bytes.substr(last, bytes.size() - last - 2) + ")"), std::string::npos);
+  ASSERT_GE(doc.size(), 6u);
+  EXPECT_EQ(doc.substr(doc.size() - 6), "%%EOF\n");
 }
 
 }  // namespace
