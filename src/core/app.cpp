@@ -1,5 +1,7 @@
 #include "core/app.h"
 
+#include <algorithm>
+
 #include "core/editor.h"
 
 namespace brimol {
@@ -141,30 +143,40 @@ void App::startup(const std::string& argument) {
   ed_.dispatch.playMacro(0);
 }
 
-void App::runPass() {
+App::Pass App::runPass() {
   // A command begins: what a macro recording holds up to here is what the
   // user did before it.
   ed_.macros.lengthAtCommand = ed_.macros.takenLength;
   // 1. One mouse event.
   if (int kind = ed_.mouse.classify(); kind != Mouse::kNone) {
     ed_.mouse.handle(kind);
-    return;
+    return Pass::kMouse;
   }
   Keyboard& k = ed_.keys;
   k.translateOneKey();
   if (!k.empty()) {
     ed_.dispatch.dispatchOne();
-    return;
+    return Pass::kCommand;
   }
   ed_.status.updatePageAndLine();
+  return Pass::kIdle;
 }
 
 void App::run() {
   Platform& p = ed_.platform;
   while (!exitRequested) {
-    runPass();
-    if (!exitRequested && ed_.keys.empty() && !p.keyWaiting())
-      p.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
+    Pass done = runPass();
+    if (exitRequested || !ed_.keys.empty() || p.keyWaiting()) continue;
+    // The loop sleeps only when a pass found nothing to do, so the page and
+    // line numbers are up to date before it does; then nothing wakes it
+    // but input, unless a print job or a held mouse button needs passes.
+    if (done == Pass::kMouse) {
+      int wait = ed_.keys.idleWaitMs();
+      if (mousePresent && (p.mouseState().buttons & 3))
+        p.waitForInput(wait == Platform::kNoDeadline ? kHeldButtonWaitMs : std::min(wait, kHeldButtonWaitMs));
+    } else if (done == Pass::kIdle) {
+      p.waitForInput(ed_.keys.idleWaitMs());
+    }
   }
   if (mousePresent) p.mouseHide();
 }

@@ -17,8 +17,18 @@ class App {
   // Start-up steps, with the optional first command-line argument (already
   // in DOS form, or empty).
   void startup(const std::string& argument);
+  // What one pass of the main loop did.
+  enum class Pass {
+    kMouse,    // acted on the mouse
+    kCommand,  // dispatched a code
+    kIdle,     // nothing to do: the page and line numbers were brought up to date
+  };
+  // How long the loop sleeps between passes while a mouse button is held:
+  // the button's action repeats without the mouse being moved.
+  static constexpr int kHeldButtonWaitMs = 50;
+
   // One pass of the main loop.
-  void runPass();
+  Pass runPass();
   // Runs passes until the exit command ends the program.
   void run();
   // The tail of the exit command.

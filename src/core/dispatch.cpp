@@ -57,7 +57,7 @@ uint8_t Dispatcher::readPrefixKey() {
   for (;;) {
     if (k.abortRequested) return 255;
     if (k.translateOneKey()) break;
-    ed_.platform.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
+    ed_.platform.waitForInput(k.idleWaitMs());
   }
   uint8_t c = k.dequeue();
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) c &= 31;

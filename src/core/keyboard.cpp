@@ -131,11 +131,20 @@ uint8_t Keyboard::waitForKey() {
     ed_.print.background();
     if (mouseEnterMode && ed_.app.mousePresent && p.mouseReleaseInfo(0).count > 0) return 13;
     if (translateOneKey()) break;
-    // Nothing yet: let the machine sleep a little instead of spinning (no
-    // sleep at all while a print job can go on).
-    p.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
+    // Nothing yet: the machine sleeps until something comes.
+    p.waitForInput(idleWaitMs());
   }
   return dequeue();
+}
+
+int Keyboard::idleWaitMs() const {
+  const PrintJobs& print = ed_.print;
+  if (print.wantsSteps()) return 0;
+  // A job waiting for its printer, or output of an ended one still on its
+  // way: the printer's state is looked at again soon, as a command that
+  // ends or a printer that comes back wakes nothing.
+  if (print.printing()) return kPrinterWaitMs;
+  return Platform::kNoDeadline;
 }
 
 void Keyboard::mouseEnterOn() {

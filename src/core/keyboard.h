@@ -34,6 +34,11 @@ class Keyboard {
   bool translateOneKey();
   bool keyWaiting();
   uint8_t waitForKey();
+  // How long a wait for input may sleep: not at all while a print job can
+  // go on, a little while a print job waits for its printer, otherwise
+  // until input comes (nothing else is due).
+  int idleWaitMs() const;
+  static constexpr int kPrinterWaitMs = 50;
   void mouseEnterOn();
   void mouseEnterOff() { mouseEnterMode = false; }
 

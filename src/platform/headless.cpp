@@ -38,13 +38,15 @@ KeyPress HeadlessPlatform::readKey() {
 }
 
 void HeadlessPlatform::waitForInput(int maxMs) {
+  ++waitCount_;
+  lastWaitMs_ = maxMs;
   if (actionNext()) {
     auto action = std::move(keys_.front().action);
     keys_.pop_front();
     action();
   }
   if (keys_.empty() && mouseEvents_.empty()) throw ScriptExhausted();
-  clock_ += static_cast<uint64_t>(maxMs > 0 ? 1 : 0);
+  clock_ += static_cast<uint64_t>(maxMs != 0 ? 1 : 0);
   // With nothing but mouse events still to come, sleep until the first.
   if (keys_.empty()) {
     uint64_t next = mouseEvents_.front().at;

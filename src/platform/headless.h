@@ -82,6 +82,10 @@ class HeadlessPlatform : public Platform {
   int printerOpens(int port) const { return printerOpens_[port & 1]; }
   int printerCloses(int port) const { return printerCloses_[port & 1]; }
   int mouseVisible() const { return mouseShown_; }
+  // How many input waits there were, and the longest sleep the last one was
+  // allowed (Platform::kNoDeadline: no limit).
+  int waitCount() const { return waitCount_; }
+  int lastWaitMs() const { return lastWaitMs_; }
 
   // --- Platform ------------------------------------------------------------
   int videoMode() const override { return mode_; }
@@ -156,6 +160,8 @@ class HeadlessPlatform : public Platform {
   int printerOpens_[2] = {0, 0};
   int printerCloses_[2] = {0, 0};
   int beeps_ = 0;
+  int waitCount_ = 0;
+  int lastWaitMs_ = 0;
   uint64_t clock_ = 0;
 };
 

@@ -84,8 +84,10 @@ class Platform {
   // Blocks until a key arrives.
   virtual KeyPress readKey() = 0;
   // Sleeps until input (a key or a mouse event) may be there, at most maxMs
-  // milliseconds.  The headless machine fails the test here when its script
-  // is used up, since nothing can ever arrive.
+  // milliseconds; kNoDeadline sleeps until it comes, however long that is.
+  // The headless machine fails the test here when its script is used up,
+  // since nothing can ever arrive.
+  static constexpr int kNoDeadline = -1;
   virtual void waitForInput(int maxMs) = 0;
   virtual bool capsLock() const { return false; }
   virtual bool numLock() const { return false; }

@@ -697,24 +697,31 @@ void TerminalPlatform::waitForInput(int maxMs) {
   // pass to look at the press (where it does not look at the state, as a
   // prompt waiting for a release does not, they go on with its next wait).
   if (!m.deferred.empty()) {
-    if (m.idledSincePress) applyDeferredMouse();
-    else m.idledSincePress = true;
+    if (m.idledSincePress) {
+      applyDeferredMouse();
+    } else {
+      // The editor gets its pass to look at the press at once; the events
+      // held back follow with the next wait.
+      m.idledSincePress = true;
+      return;
+    }
   }
   if (!m.keys.empty() || m.mouseNews) {
     m.mouseNews = false;
     return;
   }
+  const bool forever = maxMs < 0;
   uint64_t deadline = m.now() + static_cast<uint64_t>(std::max(maxMs, 0));
   for (;;) {
     uint64_t t = m.now();
-    int left = t >= deadline ? 0 : static_cast<int>(deadline - t);
+    int left = forever ? -1 : t >= deadline ? 0 : static_cast<int>(deadline - t);
     if (pump(left)) {
       m.mouseNews = false;
       return;
     }
     if (m.printerWoke) return;
     if (m.fullRedraw) updateScreen();  // a resize while waiting
-    if (m.now() >= deadline) return;
+    if (!forever && m.now() >= deadline) return;
   }
 }
 

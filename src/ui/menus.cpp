@@ -328,9 +328,9 @@ uint8_t MenuBar::readMenuKey() {
     }
     uint8_t c;
     if (ed_.app.mousePresent && mouseKey(c)) return c;
-    // Nothing yet: sleep a little instead of spinning (not at all while a
-    // print job can go on).
-    p.waitForInput(ed_.print.wantsSteps() ? 0 : 50);
+    // Nothing yet: sleep until something comes (a held button reports
+    // every move, so it needs no deadline here).
+    p.waitForInput(keys.idleWaitMs());
   }
 }
 
