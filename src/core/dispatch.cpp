@@ -18,8 +18,10 @@ void Dispatcher::dispatchOne() {
 
 void Dispatcher::runCode(uint8_t c) {
   if (c == 255) return;
+  const bool pasted = ed_.keys.lastPasted();
   if (c >= 32 && c != 127) {
-    ed_.typing.typeCharacter(c);
+    if (pasted) ed_.typing.typePasted(c);
+    else ed_.typing.typeCharacter(c);
     return;
   }
   Cursor& cur = ed_.cursor;
@@ -32,12 +34,17 @@ void Dispatcher::runCode(uint8_t c) {
     case ctl('I'): cur.tab(); break;
     case ctl('J'): insertPageBreak(); break;
     case ctl('K'): prefixK(readPrefixKey()); break;
-    case ctl('M'): ed_.typing.newLine(); break;
+    case ctl('M'):
+      if (pasted) ed_.typing.newLinePasted();
+      else ed_.typing.newLine();
+      break;
     case ctl('N'): prefixN(readPrefixKey()); break;
     case ctl('O'): prefixO(readPrefixKey()); break;
     case ctl('P'): {
       uint8_t k = readPrefixKey();
-      if (k != 255) ed_.typing.typeCharacter(k);
+      if (k == 255) break;
+      if (pasted) ed_.typing.typePasted(k);
+      else ed_.typing.typeCharacter(k);
       break;
     }
     case ctl('Q'): prefixQ(readPrefixKey()); break;

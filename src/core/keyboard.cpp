@@ -60,7 +60,7 @@ void Keyboard::translateExtended(uint8_t scan, uint8_t& prefix, uint8_t& code) {
 }
 
 void Keyboard::enqueue(uint8_t c) {
-  if (c == 21) {
+  if (c == 21 && !enqueuingPaste_) {
     if (!abortInProgress) {
       abortInProgress = true;
       abortRequested = false;
@@ -81,6 +81,7 @@ void Keyboard::enqueue(uint8_t c) {
     m.recorded += static_cast<char>(c == 13 ? 254 : c);
   }
   recordedAt_[static_cast<std::size_t>(writeIndex)] = at;
+  pasted_[static_cast<std::size_t>(writeIndex)] = enqueuingPaste_;
   buffer[static_cast<std::size_t>(writeIndex)] = c;
   writeIndex = (writeIndex + 1) % kRingSize;
 }
@@ -90,8 +91,24 @@ void Keyboard::enqueueString(const std::string& s) {
   macroPending += static_cast<int>(s.size());
 }
 
+void Keyboard::enqueuePasted(uint8_t c) {
+  enqueuingPaste_ = true;
+  if (c == 255) {
+    enqueue(' ');
+  } else if (c == 13 || (c >= 32 && c != 127)) {
+    enqueue(c);
+  } else if (c != 0) {
+    // Quoted by ^P; a control letter goes in as its letter, which ^P folds
+    // back, so that a recorded paste plays back as typed text too.
+    enqueue(16);
+    enqueue(c <= 26 ? static_cast<uint8_t>('@' + c) : c);
+  }
+  enqueuingPaste_ = false;
+}
+
 uint8_t Keyboard::dequeue() {
   if (macroPending > 0) --macroPending;
+  lastPasted_ = pasted_[static_cast<std::size_t>(readIndex)];
   uint8_t c = buffer[static_cast<std::size_t>(readIndex)];
   int16_t at = recordedAt_[static_cast<std::size_t>(readIndex)];
   if (at >= 0) ed_.macros.takenLength = static_cast<std::size_t>(at) + 1;
@@ -109,7 +126,9 @@ bool Keyboard::translateOneKey() {
   if (size() > kRingSize - 3) return true;
   if (p.keyWaiting()) {
     KeyPress k = p.readKey();
-    if (k.ch != 0) {
+    if (k.scan == kPastedScan) {
+      enqueuePasted(k.ch);
+    } else if (k.ch != 0) {
       enqueue(k.ch);
     } else {
       uint8_t prefix, code;
@@ -130,11 +149,17 @@ uint8_t Keyboard::waitForKey() {
   for (;;) {
     ed_.print.background();
     if (mouseEnterMode && ed_.app.mousePresent && p.mouseReleaseInfo(0).count > 0) return 13;
-    if (translateOneKey()) break;
+    if (translateOneKey()) {
+      uint8_t c = dequeue();
+      if (!lastPasted_ || (c >= 32 && c != 127)) return c;
+      // Pasted control codes are no answers: a pasted line end does not
+      // close a prompt, and a quoted character goes with its ^P.
+      if (c == 16 && !empty()) dequeue();
+      continue;
+    }
     // Nothing yet: the machine sleeps until something comes.
     p.waitForInput(idleWaitMs());
   }
-  return dequeue();
 }
 
 int Keyboard::idleWaitMs() const {

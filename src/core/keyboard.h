@@ -22,7 +22,15 @@ class Keyboard {
 
   void enqueue(uint8_t c);
   void enqueueString(const std::string& s);
+  // One character of pasted text: queued so that it is typed as it came.
+  // A line end is 13, marked as pasted (the dispatcher then starts the new
+  // line without auto indent); another control code goes in quoted by ^P,
+  // so that it is typed, never run; a NUL is dropped and code 255 (no-break
+  // space) becomes a space.
+  void enqueuePasted(uint8_t c);
   uint8_t dequeue();
+  // Whether the code last dequeued came from pasted text.
+  bool lastPasted() const { return lastPasted_; }
   bool empty() const { return writeIndex == readIndex; }
   int size() const { return (writeIndex - readIndex + kRingSize) % kRingSize; }
   // Empties the queue and forgets pending macro codes.
@@ -63,6 +71,10 @@ class Keyboard {
   // For each queued code, its position in the macro recording, or -1 when
   // it was not recorded.
   std::array<int16_t, kRingSize> recordedAt_ = filledRing();
+  // For each queued code, whether it came from pasted text.
+  std::array<bool, kRingSize> pasted_{};
+  bool enqueuingPaste_ = false;
+  bool lastPasted_ = false;
   static std::array<int16_t, kRingSize> filledRing() {
     std::array<int16_t, kRingSize> a;
     a.fill(-1);

@@ -40,6 +40,10 @@ class HeadlessPlatform : public Platform {
     for (unsigned char c : s) pushKey(c);
   }
   void pushExtended(uint8_t scan) { pushKey(0, scan); }
+  // Text that arrives as a bracketed paste (code page 437; "\n" is a line end).
+  void pushPaste(const std::string& s) {
+    for (unsigned char c : s) pushKey(c == '\n' ? 13 : c, kPastedScan);
+  }
   std::size_t pendingKeys() const { return keys_.size(); }
   void clearKeys() { keys_.clear(); }
 

@@ -126,6 +126,10 @@ int driverButton(int xtermButton) {
 }  // namespace
 
 void KeyDecoder::feed(uint8_t byte) {
+  if (pasting_) {
+    pasteByte(byte);
+    return;
+  }
   if (skipping_) {
     if (byte >= 0x20 && byte <= 0x3F) return;
     skipping_ = false;
@@ -140,8 +144,65 @@ void KeyDecoder::feed(std::string_view bytes) {
 }
 
 void KeyDecoder::timeout() {
+  // A paste goes on however long its text pauses.
+  if (pasting_) return;
   skipping_ = false;
   drain(true);
+}
+
+void KeyDecoder::pasteByte(uint8_t byte) {
+  static constexpr std::string_view kEnd = "\x1b[201~";
+  if (pasteEnd_.empty() && byte != kEsc) {
+    pasteText(byte);
+    return;
+  }
+  pasteEnd_.push_back(static_cast<char>(byte));
+  if (pasteEnd_ == kEnd) {
+    pasting_ = false;
+    pasteEnd_.clear();
+    pasteChar_.clear();  // a character cut off by the end is dropped
+    pasteCr_ = false;
+    return;
+  }
+  if (kEnd.substr(0, pasteEnd_.size()) == pasteEnd_) return;
+  // Not the end after all: the Esc was pasted text, and what followed it is
+  // looked at again (it may begin the end marker itself).
+  std::string held;
+  held.swap(pasteEnd_);
+  pasteText(kEsc);
+  for (std::size_t i = 1; i < held.size(); ++i) pasteByte(static_cast<uint8_t>(held[i]));
+}
+
+void KeyDecoder::pasteText(uint8_t byte) {
+  if (!pasteChar_.empty()) {
+    if ((byte & 0xC0) == 0x80) {
+      pasteChar_.push_back(static_cast<char>(byte));
+      auto b0 = static_cast<uint8_t>(pasteChar_[0]);
+      std::size_t len = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+      if (pasteChar_.size() < len) return;
+      char32_t u = b0 & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+      for (std::size_t i = 1; i < len; ++i) u = (u << 6) | (static_cast<uint8_t>(pasteChar_[i]) & 0x3F);
+      pasteChar_.clear();
+      uint8_t c;
+      // As when typed: characters code page 437 lacks, and its glyphs for
+      // the control codes, are dropped.
+      if (cp437::fromUnicode(u, c) && c >= 0x80) key(c, kPastedScan);
+      return;
+    }
+    pasteChar_.clear();  // a broken character is dropped; this byte starts anew
+  }
+  if (byte >= 0x80) {
+    if (byte >= 0xC2 && byte <= 0xF4) pasteChar_.push_back(static_cast<char>(byte));
+    pasteCr_ = false;
+    return;
+  }
+  bool lf = byte == '\n';
+  if (lf && pasteCr_) {
+    pasteCr_ = false;
+    return;
+  }
+  pasteCr_ = byte == '\r';
+  key(lf ? 13 : byte, kPastedScan);
 }
 
 bool KeyDecoder::next(InputEvent& e) {
@@ -156,6 +217,13 @@ void KeyDecoder::drain(bool flush) {
     std::size_t used = decode(flush);
     if (used == 0) return;
     hold_.erase(0, used);
+    if (pasting_) {
+      // What came after the paste's start marker is pasted text.
+      std::string rest;
+      rest.swap(hold_);
+      for (char c : rest) pasteByte(static_cast<uint8_t>(c));
+      return;
+    }
   }
 }
 
@@ -380,6 +448,11 @@ void KeyDecoder::finishCsi(char prefix, const std::string& params, const std::st
   int first = p.empty() || p[0] < 0 ? 1 : p[0];
   int mod = p.size() >= 2 && p[1] > 0 ? p[1] : 1;
   KeyScans k{};
+  if (final == '~' && p.size() == 1 && (first == 200 || first == 201)) {
+    // A bracketed paste begins; an end marker without a beginning is no key.
+    if (first == 200) pasting_ = true;
+    return;
+  }
   if (final == '~') {
     switch (first) {
       case 1:

@@ -14,7 +14,10 @@
 // - Esc followed by a key as that key with Alt (letters, digits, "-", "=");
 // - a sequence that is not understood as one key (0, kUnknownScan), after
 //   which decoding goes on with the next byte;
-// - SGR (and X10) mouse reports as mouse events in cells counted from 1.
+// - SGR (and X10) mouse reports as mouse events in cells counted from 1;
+// - the text of a bracketed paste (between Esc [ 200 ~ and Esc [ 201 ~) as
+//   characters with scan code kPastedScan: code page 437 codes, every line
+//   end (CR, LF or CR LF) as 13.
 #pragma once
 
 #include <cstddef>
@@ -59,8 +62,10 @@ class KeyDecoder {
   // Esc is the Esc key, "Esc O" is Alt-O, a cut-off sequence is unknown).
   void timeout();
 
-  // True while bytes are held waiting for the rest of a sequence.
-  bool holding() const { return !hold_.empty(); }
+  // True while bytes are held waiting for the rest of a sequence (not in a
+  // paste, whose text goes on until its end marker however long it pauses).
+  bool holding() const { return !pasting_ && !hold_.empty(); }
+  bool pasting() const { return pasting_; }
   // Takes the next decoded event; false when there is none.
   bool next(InputEvent& e);
   bool ready() const { return !out_.empty(); }
@@ -77,6 +82,10 @@ class KeyDecoder {
   void finishCsi(char prefix, const std::string& params, const std::string& intermediates, char final);
   void drain(bool flush);
 
+  // A byte inside a paste: the end marker is looked for, the rest is text.
+  void pasteByte(uint8_t byte);
+  void pasteText(uint8_t byte);
+
   void key(uint8_t ch, uint8_t scan) { out_.push_back(InputEvent{false, KeyPress{ch, scan}, {}}); }
   void unknown() { key(0, kUnknownScan); }
   void mouse(const MouseEvent& m) { out_.push_back(InputEvent{true, {}, m}); }
@@ -86,6 +95,13 @@ class KeyDecoder {
   // After an over-long sequence: the rest of it, up to its final byte, is
   // dropped.
   bool skipping_ = false;
+  // Inside a bracketed paste: what may be the start of its end marker, the
+  // bytes of a UTF-8 character not yet complete, and whether the last byte
+  // was a CR (a LF after it ends no second line).
+  bool pasting_ = false;
+  std::string pasteEnd_;
+  std::string pasteChar_;
+  bool pasteCr_ = false;
 };
 
 }  // namespace brimol

@@ -34,6 +34,12 @@ struct KeyPress {
   uint8_t scan = 0;
 };
 
+// The scan code that marks a character of pasted text (the terminal's
+// bracketed paste): it is typed as text, never taken as a command.  Its
+// character is a code page 437 code; 13 is a line end.  The PC keyboard has
+// no key with this scan code.
+constexpr uint8_t kPastedScan = 0xFE;
+
 // Mouse positions are character cells counted from 1.
 struct MouseState {
   int col = 1;

@@ -156,6 +156,10 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN,   COLOR_
 
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
+// Bracketed paste: pasted text comes between two markers, so that it can be
+// typed as text rather than run as keys.
+constexpr const char* kPasteOn = "\x1b[?2004h";
+constexpr const char* kPasteOff = "\x1b[?2004l";
 constexpr const char* kCursorStyleReset = "\x1b[0 q";
 
 }  // namespace
@@ -246,8 +250,8 @@ bool TerminalPlatform::start() {
 
   const char* term = std::getenv("TERM");
   m.mouse = !capability("kmous").empty() || (term && std::strncmp(term, "xterm", 5) == 0);
-  m.startSeq = m.mouse ? kMouseOn : "";
-  m.stopSeq = std::string(m.mouse ? kMouseOff : "") + kCursorStyleReset;
+  m.startSeq = std::string(m.mouse ? kMouseOn : "") + kPasteOn;
+  m.stopSeq = std::string(m.mouse ? kMouseOff : "") + kPasteOff + kCursorStyleReset;
 
   // What a signal handler writes: everything that stop() undoes.
   std::string reset = m.stopSeq + capability("sgr0") + capability("cnorm") + capability("rmcup");

@@ -32,8 +32,8 @@ struct TerminalPlatform::Impl {
   termios raw{};          // ours
   int wakeRead = -1;      // self-pipe: signals wake the input wait
   int wakeWrite = -1;
-  std::string startSeq;   // mouse reporting on (sent at start and after a program ran)
-  std::string stopSeq;    // mouse off, cursor style reset (sent before ncurses ends)
+  std::string startSeq;   // mouse reporting and bracketed paste on (sent at start and after a program ran)
+  std::string stopSeq;    // both off, cursor style reset (sent before ncurses ends and before a program runs)
 
   // --- keyboard ----------------------------------------------------------------
   KeyDecoder decoder;

@@ -118,7 +118,7 @@ bool Messages::report(int n) {
     bool sawEsc = false;
     for (;;) {
       KeyPress k = p.readKey();
-      if (k.ch == 27) sawEsc = true;
+      if (k.ch == 27 && k.scan != kPastedScan) sawEsc = true;  // a pasted Esc is text
       if (sawEsc && !p.keyWaiting()) break;
     }
     // The message covered the status line; bring the whole row back.

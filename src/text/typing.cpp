@@ -81,12 +81,34 @@ bool Typing::typeCharacter(uint8_t ch) {
 
   // Print codes take no room on paper, so each one moves the wrap point one
   // column to the right.
-  if (w.wordWrap && w.cursorCol > w.rightMargin + 1) {
+  if (w.wordWrap && !noWrap_ && w.cursorCol > w.rightMargin + 1) {
     int k = countPrintCodes(*c, w.rightMargin + 1);
     if (w.cursorCol > w.rightMargin + 1 + k) wordWrap(k);
   }
   ls.recomputeCursorRows();
   return true;
+}
+
+// --- Pasted text ----------------------------------------------------------------------
+
+bool Typing::typePasted(uint8_t c) {
+  EditWindow& w = ed_.win();
+  const LineRecord* l = w.currentLine;
+  const bool full = w.cursorCol >= 256 || (!w.overwrite && l->capacity == kMaxColumn && l->text[kMaxColumn] != ' ');
+  if (full && !l->isPageBreak() && !newLinePasted()) return false;
+  noWrap_ = true;
+  bool ok = typeCharacter(c);
+  noWrap_ = false;
+  return ok;
+}
+
+bool Typing::newLinePasted() {
+  EditWindow& w = ed_.win();
+  const bool indent = w.autoIndent;
+  w.autoIndent = false;
+  bool ok = newLine();
+  w.autoIndent = indent;
+  return ok;
 }
 
 // --- Word wrap ---------------------------------------------------------------------

@@ -18,6 +18,11 @@ class Typing {
   // ignored at column 256 or on a page-break line is no failure.
   bool typeCharacter(uint8_t c);
   bool newLine();
+  // Pasted text is typed as it came: its characters without word wrap (a
+  // line full up to column 255 goes on on a new line rather than refuse
+  // them), its line ends without auto indent.
+  bool typePasted(uint8_t c);
+  bool newLinePasted();
   void wordWrap(int k);
   void justifyLine(LineRecord* line, bool on, int k);
 
@@ -38,6 +43,8 @@ class Typing {
   // The capacity the new line of a split had before auto indent grew it, so
   // that auto indent can tell a block end sitting at the end of that buffer.
   int splitCapacity_ = 0;
+  // Set while a pasted character is typed: no word wrap.
+  bool noWrap_ = false;
 };
 
 }  // namespace brimol

@@ -324,6 +324,8 @@ uint8_t MenuBar::readMenuKey() {
     ed_.print.background();
     if (keys.translateOneKey()) {
       uint8_t c = keys.dequeue();
+      // Pasted text has nothing to be typed into here: it chooses nothing.
+      if (keys.lastPasted()) continue;
       return c == kCtrlU ? kEsc : c;
     }
     uint8_t c;

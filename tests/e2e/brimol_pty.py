@@ -34,7 +34,9 @@ strikethrough slot.
 
 Terminal modes that pyte ignores are followed from the raw output:
 alt_screen (1049), mouse_modes (1002/1006 and the like that are on),
-cursor_style (the last DECSCUSR "ESC [ n SP q" number).
+bracketed_paste (2004), cursor_style (the last DECSCUSR "ESC [ n SP q"
+number).  paste(text) sends text as a terminal pastes it: between the
+bracketed-paste markers, line ends as CR.
 
 stty=True runs the editor under a small shell that records `stty -g` before
 and after it; stty_before / stty_after hold the two (compare them after
@@ -220,6 +222,7 @@ class Brimol:
         self.output = bytearray()
         self.alt_screen = False
         self.mouse_modes = set()
+        self.bracketed_paste = False
         self.cursor_style = None
         self._carry = b""
         self._eof = False
@@ -268,6 +271,7 @@ class Brimol:
         self.exit_code = None
         self.alt_screen = False
         self.mouse_modes = set()
+        self.bracketed_paste = False
         self.cursor_style = None
         return self.start(answer_open=answer_open)
 
@@ -387,6 +391,12 @@ class Brimol:
     def type(self, text):
         self.send(text)
 
+    def paste(self, text):
+        """Sends text as a terminal pastes it: one write between the
+        bracketed-paste markers, each line end a CR."""
+        body = text.replace("\r\n", "\r").replace("\n", "\r").encode("utf-8")
+        self.send(b"\x1b[200~" + body + b"\x1b[201~")
+
     # --- output --------------------------------------------------------------
 
     def _pump(self, timeout):
@@ -423,6 +433,8 @@ class Brimol:
                 for n in nums:
                     if n in (1049, 47, 1047):
                         self.alt_screen = on
+                    elif n == 2004:
+                        self.bracketed_paste = on
                     elif n in (9, 1000, 1001, 1002, 1003, 1005, 1006, 1015):
                         (self.mouse_modes.add if on else self.mouse_modes.discard)(n)
             elif space and final == b"q" and not private:

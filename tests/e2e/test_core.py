@@ -52,6 +52,7 @@ class FirstScreen(unittest.TestCase):
             self.check_first_screen(b, 25)
             self.assertTrue(b.alt_screen)
             self.assertIn(1006, b.mouse_modes)
+            self.assertTrue(b.bracketed_paste)
 
     def test_50_rows_starts_at_25_and_alt_e_switches(self):
         with Brimol(rows=50) as b:
@@ -216,6 +217,7 @@ class Terminal(unittest.TestCase):
             self.assertEqual(b.stty_after, b.stty_before)
             self.assertFalse(b.alt_screen)
             self.assertEqual(b.mouse_modes, set())
+            self.assertFalse(b.bracketed_paste)
             self.assertEqual(b.cursor_style, 0)
             self.assertTrue(b.cursor_visible)
 
@@ -234,6 +236,7 @@ class Terminal(unittest.TestCase):
                 self.assertEqual(b.stty_after, b.stty_before)
                 self.assertFalse(b.alt_screen)
                 self.assertEqual(b.mouse_modes, set())
+                self.assertFalse(b.bracketed_paste)
                 self.assertEqual(b.cursor_style, 0)
                 self.assertTrue(b.cursor_visible)
 

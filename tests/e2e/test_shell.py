@@ -38,6 +38,7 @@ class RunAProgram(unittest.TestCase):
         b.wait_until(lambda: editor_screen(b) == before, "the editor's screen as it was")
         self.assertTrue(b.alt_screen)
         self.assertIn(1006, b.mouse_modes)
+        self.assertTrue(b.bracketed_paste)
         self.assertEqual(b.cursor(), (4, 5))
 
     def test_a_program_that_reads_the_terminal(self):
@@ -49,6 +50,7 @@ class RunAProgram(unittest.TestCase):
             # screen, no mouse reports.
             self.assertFalse(b.alt_screen)
             self.assertEqual(b.mouse_modes, set())
+            self.assertFalse(b.bracketed_paste)
             b.type("Typed In\r")
             b.wait_for("got Typed In")
             b.wait_for("Press any key to return to BRIMOL...")

@@ -179,5 +179,52 @@ TEST(KeyDecoder, MouseReports) {
   EXPECT_EQ(e.mouse.kind, MouseEvent::Kind::kRelease);
 }
 
+TEST(KeyDecoder, BracketedPasteIsText) {
+  constexpr int P = kPastedScan;
+  const std::string start = "\x1b[200~", end = "\x1b[201~";
+  const Case cases[] = {
+      {"text between the markers", start + "ab" + end + "c", {{'a', P}, {'b', P}, {'c', 0}}},
+      {"CR, LF and CR LF are one line end each", start + "a\rb\nc\r\nd\r\r" + end,
+       {{'a', P}, {13, P}, {'b', P}, {13, P}, {'c', P}, {13, P}, {'d', P}, {13, P}, {13, P}}},
+      {"control codes and Esc stay characters", start + "\t\x01\x15\x1b" + "x\x7f" + end,
+       {{9, P}, {1, P}, {21, P}, {27, P}, {'x', P}, {127, P}}},
+      {"what looks like a key is text", start + "\x1b[A\x1bOP" + end,
+       {{27, P}, {'[', P}, {'A', P}, {27, P}, {'O', P}, {'P', P}}},
+      {"a start of the end marker that goes wrong", start + "\x1b[20x\x1b[201" + "\x1b[201~",
+       {{27, P}, {'[', P}, {'2', P}, {'0', P}, {'x', P}, {27, P}, {'[', P}, {'2', P}, {'0', P}, {'1', P}}},
+      {"UTF-8 as code page 437, what it lacks dropped", start + "\xc3\xa9\xe2\x82\xac\xe2\x98\xba" "b" + end,
+       {{0x82, P}, {'b', P}}},
+      {"a character cut off by the end is dropped", start + "a\xc3" + end + "b", {{'a', P}, {'b', 0}}},
+      {"keys after the paste are keys again", start + "q" + end + "\x1b[A\r", {{'q', P}, {0, 0x48}, {13, 0}}},
+      {"an end marker alone is nothing", end + "z", {{'z', 0}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoder, PasteGoesOnThroughPausesAndSplitReads) {
+  KeyDecoder d;
+  InputEvent e;
+  d.feed(std::string_view("\x1b[200~a\x1b[20"));
+  EXPECT_TRUE(d.pasting());
+  // The Esc delay passes inside the paste: neither the text nor a possible
+  // end marker is decided by it, and the wait for input needs no deadline.
+  EXPECT_FALSE(d.holding());
+  d.timeout();
+  ASSERT_TRUE(d.next(e));
+  EXPECT_EQ(e.key.ch, 'a');
+  EXPECT_FALSE(d.next(e));
+  // The end marker completes in the next read, split as it may be.
+  d.feed('1');
+  d.feed(std::string_view("~\x1b"));
+  EXPECT_FALSE(d.pasting());
+  EXPECT_FALSE(d.next(e));
+  d.timeout();
+  ASSERT_TRUE(d.next(e));
+  EXPECT_EQ(e.key.ch, 27);
+  EXPECT_EQ(e.key.scan, 0);
+}
+
 }  // namespace
 }  // namespace brimol
