@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -26,6 +27,8 @@ constexpr KeyScans kIns{0x52, 0x52, 0x92, 0xA2};
 constexpr KeyScans kDel{0x53, 0x53, 0x93, 0xA3};
 constexpr KeyScans kCentre{0x4C, 0x4C, 0x8F, 0x4C};  // keypad 5 without Num Lock
 constexpr KeyScans kF11{0x85, 0x87, 0x89, 0x8B};
+// The arrows in the order rxvt's lower-case finals name them (a b c d).
+constexpr KeyScans kArrows[] = {kUp, kDown, kRight, kLeft};
 constexpr KeyScans kF12{0x86, 0x88, 0x8A, 0x8C};
 
 KeyScans functionKey(int n) {  // F1..F10
@@ -124,6 +127,56 @@ int driverButton(int xtermButton) {
 }
 
 }  // namespace
+
+void KeyDecoder::declare(const std::string& seq, uint8_t scan) {
+  // Only sequences that begin with Esc: a terminal that declares a plain
+  // control code for a key (Backspace for Left, as some old ones do) must
+  // not lose that code to the key.
+  if (seq.size() < 2 || seq.size() > kMaxSequence || static_cast<uint8_t>(seq[0]) != kEsc) return;
+  declared_[seq] = scan;
+  longestDeclared_ = std::max(longestDeclared_, seq.size());
+}
+
+std::vector<KeyDecoder::KeyCapability> KeyDecoder::keyCapabilities() {
+  struct Named {
+    const char* plain;     // the key alone
+    const char* modified;  // the shifted form; with 3..8 appended, the modifiers
+    KeyScans scans;
+  };
+  static constexpr Named kKeys[] = {
+      {"kcuu1", "kUP", kUp},    {"kcud1", "kDN", kDown},  {"kcuf1", "kRIT", kRight}, {"kcub1", "kLFT", kLeft},
+      {"khome", "kHOM", kHome}, {"kend", "kEND", kEnd},   {"kich1", "kIC", kIns},    {"kdch1", "kDC", kDel},
+      {"kpp", "kPRV", kPgUp},   {"knp", "kNXT", kPgDn},
+  };
+  std::vector<KeyCapability> out;
+  for (const Named& k : kKeys) {
+    out.push_back({k.plain, k.scans.plain});
+    out.push_back({k.modified, k.scans.shift});
+    for (int mod = 3; mod <= 8; ++mod) out.push_back({k.modified + std::to_string(mod), withModifier(k.scans, mod)});
+  }
+  out.push_back({"kri", kUp.shift});  // scroll back: Shift-Up
+  out.push_back({"kind", kDown.shift});
+  for (int n = 1; n <= 12; ++n) out.push_back({"kf" + std::to_string(n), functionKey(n).plain});
+  return out;
+}
+
+std::size_t KeyDecoder::decodeDeclared(bool flush) {
+  constexpr std::size_t kNone = std::string::npos;
+  if (declared_.empty()) return kNone;
+  // A longer declared sequence may still come.
+  auto longer = declared_.upper_bound(hold_);
+  if (!flush && longer != declared_.end() && longer->first.size() > hold_.size() &&
+      longer->first.compare(0, hold_.size(), hold_) == 0)
+    return 0;
+  for (std::size_t len = std::min(hold_.size(), longestDeclared_); len >= 2; --len) {
+    auto it = declared_.find(std::string_view(hold_).substr(0, len));
+    if (it != declared_.end()) {
+      key(0, it->second);
+      return len;
+    }
+  }
+  return kNone;
+}
 
 void KeyDecoder::feed(uint8_t byte) {
   if (pasting_) {
@@ -236,6 +289,7 @@ std::size_t KeyDecoder::decode(bool flush) {
     else key(b0, 0);
     return 1;
   }
+  if (std::size_t used = decodeDeclared(flush); used != std::string::npos) return used;
   if (hold_.size() < 2) {
     if (!flush) return 0;
     key(kEsc, 0);
@@ -348,6 +402,11 @@ std::size_t KeyDecoder::decodeCsi(bool flush) {
     auto c = static_cast<uint8_t>(hold_[i]);
     if (c >= 0x30 && c <= 0x3F && inter.empty()) {
       params.push_back(static_cast<char>(c));
+    } else if (c == '$' && prefix == 0 && inter.empty() && !params.empty() &&
+               params.find_first_not_of("0123456789") == std::string::npos) {
+      // rxvt's shifted keys end in "$" (Esc [ 3 $ is Shift-Del).
+      finishCsi(prefix, params, inter, '$');
+      return i + 1;
     } else if (c >= 0x20 && c <= 0x2F) {
       inter.push_back(static_cast<char>(c));
     } else if (c >= 0x40 && c <= 0x7E) {
@@ -395,6 +454,9 @@ std::size_t KeyDecoder::decodeSs3(bool flush) {
       KeyScans k{};
       if (letterKey(static_cast<char>(c), k)) {
         key(0, withModifier(k, mod));
+      } else if (c >= 'a' && c <= 'd') {
+        // rxvt's Ctrl-arrows: Esc O a .. Esc O d.
+        key(0, kArrows[c - 'a'].ctrl);
       } else if (c == 'M') {
         key('\r', 0);  // keypad Enter in application mode
       } else if (c >= 'j' && c <= 'y') {
@@ -453,6 +515,12 @@ void KeyDecoder::finishCsi(char prefix, const std::string& params, const std::st
     if (first == 200) pasting_ = true;
     return;
   }
+  // rxvt ends a key's sequence in "^" for Ctrl, "$" for Shift and "@" for
+  // both, where xterm puts a modifier parameter before the "~".
+  if (p.size() == 1 && (final == '^' || final == '$' || final == '@')) {
+    mod = final == '^' ? 5 : final == '$' ? 2 : 6;
+    final = '~';
+  }
   if (final == '~') {
     switch (first) {
       case 1:
@@ -477,6 +545,11 @@ void KeyDecoder::finishCsi(char prefix, const std::string& params, const std::st
   if (p.size() == 1 && first > 1) mod = first;
   if (final == 'Z') {
     key(0, 0x0F);  // Shift-Tab
+    return;
+  }
+  if (final >= 'a' && final <= 'd' && p.empty()) {
+    // rxvt's Shift-arrows: Esc [ a .. Esc [ d.
+    key(0, kArrows[final - 'a'].shift);
     return;
   }
   if (!letterKey(final, k)) {

@@ -23,8 +23,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -56,6 +59,21 @@ class KeyDecoder {
   // A sequence longer than this is not a key; it is dropped as one unknown key.
   static constexpr std::size_t kMaxSequence = 32;
 
+  // A key sequence that the terminal's own description (its terminfo
+  // entry) declares.  Declared sequences are decoded before the forms that
+  // every terminal is taken to send, so they win where the two differ.
+  void declare(const std::string& seq, uint8_t scan);
+
+  // The terminfo capabilities of the keys, each with the PC scan code it
+  // stands for: the cursor keys, Home, End, Ins, Del, PgUp, PgDn and F1-F12,
+  // their shifted forms ("kLFT") and their forms with modifiers ("kLFT5" is
+  // Ctrl-Left, numbered as the xterm modifier parameter).
+  struct KeyCapability {
+    std::string name;
+    uint8_t scan;
+  };
+  static std::vector<KeyCapability> keyCapabilities();
+
   void feed(uint8_t byte);
   void feed(std::string_view bytes);
   // No byte has come for kEscDelayMs: what is held is decided now (a lone
@@ -79,6 +97,10 @@ class KeyDecoder {
   // The end of a sequence that has not ended yet: the bytes it consumes.
   std::size_t unfinished(std::size_t n, bool flush);
   std::size_t decodeUtf8(bool flush);
+  // A declared sequence at the start of hold_: the bytes it used, 0 when
+  // hold_ may still grow into one (never when flushing), npos when none
+  // can match.
+  std::size_t decodeDeclared(bool flush);
   void finishCsi(char prefix, const std::string& params, const std::string& intermediates, char final);
   void drain(bool flush);
 
@@ -92,6 +114,8 @@ class KeyDecoder {
 
   std::string hold_;
   std::deque<InputEvent> out_;
+  std::map<std::string, uint8_t, std::less<>> declared_;
+  std::size_t longestDeclared_ = 0;
   // After an over-long sequence: the rest of it, up to its final byte, is
   // dropped.
   bool skipping_ = false;

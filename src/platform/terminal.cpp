@@ -23,6 +23,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_impl.h"
+#include "platform/terminal_keys.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -196,6 +197,9 @@ bool TerminalPlatform::start() {
     return false;
   }
   set_term(m.scr);
+  // The keys as this terminal's own description declares them, besides the
+  // xterm forms.
+  declareKeys(m.decoder, terminfoKeys(nullptr));
   raw();
   noecho();
   nonl();
@@ -657,8 +661,18 @@ bool TerminalPlatform::pump(int timeoutMs) {
   }
   if (m.decoder.holding() && m.now() - m.lastByteMs >= static_cast<uint64_t>(KeyDecoder::kEscDelayMs))
     m.decoder.timeout();
+  handleSignals();
+  // While the terminal is too small to show the screen, nothing typed is
+  // acted on (it would be typed blind): keys and presses are dropped with a
+  // beep.  A release still counts, so no button stays held.
+  const bool tooSmall = m.termCols < kScreenCols || m.termRows < rows_;
+  bool dropped = false;
   InputEvent e;
   while (m.decoder.next(e)) {
+    if (tooSmall && (!e.isMouse || e.mouse.kind != MouseEvent::Kind::kRelease)) {
+      dropped = dropped || !e.isMouse || e.mouse.kind == MouseEvent::Kind::kPress;
+      continue;
+    }
     if (!e.isMouse) m.keys.push_back(e.key);
     else if (!m.deferred.empty() ||
              (e.mouse.kind == MouseEvent::Kind::kRelease && e.mouse.button >= 0 && e.mouse.button <= 2 &&
@@ -666,7 +680,7 @@ bool TerminalPlatform::pump(int timeoutMs) {
       m.deferred.push_back(e.mouse);
     else applyMouse(e.mouse);
   }
-  handleSignals();
+  if (dropped) ::beep();
   return m.keys.size() > keysBefore || m.mouseEvent;
 }
 

@@ -260,12 +260,16 @@ class Terminal(unittest.TestCase):
             b.wait_for("text", row=3)
             b.resize(25, 70)
             b.wait_until(lambda: "(this one is 70 x 25)" in b.text_flow(), "the message")
-            # Keys go on meanwhile: ^O W turns word wrap off.
+            # Keys are not acted on meanwhile, nothing is typed blind: each
+            # burst of them only rings the bell.
+            bells = b.output.count(b"\x07")
+            b.type("xyz")
+            b.wait_until(lambda: b.output.count(b"\x07") > bells, "the bell")
             b.press("Ctrl-O", "w")
             b.resize(30, 90)
-            b.wait_until(lambda: b.text(1, 1, 80) == STATUS[:40] + "F10:MENU           Pg  1 Ln"
+            b.wait_until(lambda: b.text(1, 1, 80) == STATUS[:40] + "F10:MENU    WW     Pg  1 Ln"
                          "    1 Col   5" and b.char(25, 80) == "↓", "the screen back")
-            self.assertEqual(b.text(3, 1, 4), "text")
+            self.assertEqual(b.text(3, 1, 8), "text    ")
             self.assertEqual(b.row(2)[:80], ruler())
             self.assertEqual(b.cursor(), (3, 5))
             self.assertEqual(b.text(3, 81, 90).strip(), "")

@@ -1,7 +1,8 @@
 """End-to-end: the editor as a program of its host: pasted text arrives as
 it was copied, an idle editor never wakes up, keys are not acted on while
-the terminal is too small."""
+the terminal is too small, each terminal's own key sequences understood."""
 
+import curses
 import os
 import sys
 import time
@@ -77,6 +78,32 @@ class Idle(unittest.TestCase):
             # It still answers at once.
             b.press("Home")
             b.wait_for("Col   1", row=1)
+
+
+def declared(term, capability):
+    """The sequence the terminal type's terminfo entry declares for a key."""
+    curses.setupterm(term, -1)
+    seq = curses.tigetstr(capability)
+    if not seq:
+        raise AssertionError("{} declares no {}".format(term, capability))
+    return seq
+
+
+class Terminals(unittest.TestCase):
+
+    def test_keys_as_each_terminal_declares_them(self):
+        for term in ("linux", "rxvt-unicode", "screen", "tmux"):
+            with self.subTest(term=term), Brimol(rows=25, env={"TERM": term}) as b:
+                b.type("hello world")
+                b.wait_for("Col  12", row=1)
+                for capability, status in (("khome", "Col   1"), ("kend", "Col  12"),
+                                           ("kcub1", "Col  11")):
+                    b.send(declared(term, capability))
+                    b.wait_for(status, row=1)
+                b.send(declared(term, "kich1"))
+                b.wait_until(lambda: b.cursor_style == 4, "Ins to switch to overwrite")
+                b.send(declared(term, "kf2"))  # F2 saves: the unnamed text asks for a name
+                b.wait_for("Filename:")
 
 
 if __name__ == "__main__":

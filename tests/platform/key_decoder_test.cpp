@@ -69,6 +69,9 @@ TEST(KeyDecoder, SequencesBecomePcKeys) {
       {"ctrl F2 F5 F10", "\x1b[1;5Q\x1b[15;5~\x1b[21;5~", {{0, 0x5F}, {0, 0x62}, {0, 0x67}}},
       {"alt F1 F9 F10", "\x1b[1;3P\x1b[20;3~\x1b[21;3~", {{0, 0x68}, {0, 0x70}, {0, 0x71}}},
       {"linux console F1 F5", "\x1b[[A\x1b[[E", {{0, 0x3B}, {0, 0x3F}}},
+      // rxvt's own forms of the modified keys.
+      {"rxvt shift and ctrl arrows", "\x1b[a\x1b[d\x1bOa\x1bOd", {{0, 0x48}, {0, 0x4B}, {0, 0x8D}, {0, 0x73}}},
+      {"rxvt keys ending in ^ $ @", "\x1b[3$\x1b[5^\x1b[12^\x1b[7@x", {{0, 0x53}, {0, 0x84}, {0, 0x5F}, {0, 0x77}, {'x', 0}}},
       // Alt keys: Esc and the key.
       {"alt letters either case", "\x1bx\x1bX\x1b" "e\x1bq\x1bm", {{0, 0x2D}, {0, 0x2D}, {0, 0x12}, {0, 0x10}, {0, 0x32}}},
       {"alt digits minus equals", "\x1b" "1\x1b" "9\x1b" "0\x1b-\x1b=", {{0, 0x78}, {0, 0x80}, {0, 0x81}, {0, 0x82}, {0, 0x83}}},
