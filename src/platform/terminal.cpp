@@ -661,7 +661,6 @@ bool TerminalPlatform::pump(int timeoutMs) {
   }
   if (m.decoder.holding() && m.now() - m.lastByteMs >= static_cast<uint64_t>(KeyDecoder::kEscDelayMs))
     m.decoder.timeout();
-  handleSignals();
   // While the terminal is too small to show the screen, nothing typed is
   // acted on (it would be typed blind): keys and presses are dropped with a
   // beep.  A release still counts, so no button stays held.
@@ -681,6 +680,8 @@ bool TerminalPlatform::pump(int timeoutMs) {
     else applyMouse(e.mouse);
   }
   if (dropped) ::beep();
+  // A resize counts for the bytes read after it has been seen.
+  handleSignals();
   return m.keys.size() > keysBefore || m.mouseEvent;
 }
 

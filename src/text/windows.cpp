@@ -68,7 +68,9 @@ EditWindow* Windows::createWindow(int rulerRow, int rows, const std::string& tit
   w->rightMargin = 80;
   w->cursorRow = cursorRow;
   w->cursorCol = cursorCol;
-  w->lineInPage = 0;
+  // The cursor stands on the one line of the new document: line 1, which
+  // the status line shows while the window asks for its file.
+  w->lineInPage = 1;
   w->firstColumn = 1;
   LineRecord* line = ed_.lines.allocateLine(16);
   if (!line) {

@@ -262,10 +262,10 @@ class Terminal(unittest.TestCase):
             b.wait_until(lambda: "(this one is 70 x 25)" in b.text_flow(), "the message")
             # Keys are not acted on meanwhile, nothing is typed blind: each
             # burst of them only rings the bell.
-            bells = b.output.count(b"\x07")
-            b.type("xyz")
-            b.wait_until(lambda: b.output.count(b"\x07") > bells, "the bell")
-            b.press("Ctrl-O", "w")
+            for keys in (b"xyz", b"\x0fw"):  # ^O W would turn word wrap off
+                bells = b.output.count(b"\x07")
+                b.send(keys)
+                b.wait_until(lambda: b.output.count(b"\x07") > bells, "the bell")
             b.resize(30, 90)
             b.wait_until(lambda: b.text(1, 1, 80) == STATUS[:40] + "F10:MENU    WW     Pg  1 Ln"
                          "    1 Col   5" and b.char(25, 80) == "↓", "the screen back")

@@ -44,6 +44,24 @@ void openSecond(Harness& h, int lines) {
   h.run();
 }
 
+TEST(Windows, NewWindowShowsItsCursorOnLineOne) {
+  // While the new window asks for its file, and after, its status line
+  // counts its one line as line 1.
+  Harness h;
+  h.start();
+  h.load({"a", "b", "c"});
+  h.placeCursor(3, 1);
+  std::string whileAsking;
+  h.platform.pushKey(0, scan::kAltW);
+  h.platform.pushKey(13);
+  h.platform.pushAction([&] { whileAsking = h.row(1); });
+  h.platform.pushKey(27);
+  h.run();
+  EXPECT_EQ(whileAsking.substr(59), "Pg  1 Ln    1 Col   1");
+  EXPECT_EQ(h.row(1).substr(59), "Pg  1 Ln    1 Col   1");
+  EXPECT_EQ(h.win().lineInPage, 1);
+}
+
 TEST(Windows, SecondWindowSplitsTheScreen) {
   Harness h;
   h.start();
