@@ -303,9 +303,13 @@ uint8_t SpellCheck::readCode() {
   Keyboard& k = ed_.keys;
   for (;;) {
     if (k.abortRequested) return 0;
-    if (k.translateOneKey()) return k.dequeue();
+    if (k.translateOneKey()) {
+      uint8_t c = k.dequeue();
+      if (k.lastPasted()) continue;  // pasted text chooses nothing
+      return c;
+    }
     if (k.abortRequested) return 0;  // ^U was the key
-    ed_.platform.waitForInput(ed_.print.jobRunning() ? 0 : 50);
+    ed_.platform.waitForInput(k.idleWaitMs());
   }
 }
 
