@@ -82,7 +82,7 @@ void App::applySettings() {
   w.cursorCol = w.leftMargin;
 }
 
-void App::startup(const std::string& argument) {
+void App::startup(const std::string& argument, const std::string& secondArgument) {
   Platform& p = ed_.platform;
   // 1. The mouse.
   mousePresent = p.mousePresent();
@@ -132,6 +132,11 @@ void App::startup(const std::string& argument) {
     ed_.settings.screenRows = ed_.windows.toggleTallMode();
   // 13. Option marks.
   ed_.toggles.updateMarks();
+  // A second file named on the command line opens in a second window of
+  // half the screen, as the second-window command opens one; with macro 0
+  // defined it is left to the macro, as the first one is.
+  if (!secondArgument.empty() && !ed_.macros.slots[0].defined())
+    ed_.windows.openSecondWindowWithFile(secondArgument);
   // 14. The mouse cursor.
   if (mousePresent) {
     p.mouseShow();

@@ -15,8 +15,9 @@ class App {
   explicit App(Editor& ed) : ed_(ed) {}
 
   // Start-up steps, with the optional first command-line argument (already
-  // in DOS form, or empty).
-  void startup(const std::string& argument);
+  // in DOS form, or empty) and the optional second one, which opens in a
+  // second window of half the screen.
+  void startup(const std::string& argument, const std::string& secondArgument = "");
   // What one pass of the main loop did.
   enum class Pass {
     kMouse,    // acted on the mouse

@@ -165,7 +165,7 @@ constexpr const char* kCursorStyleReset = "\x1b[0 q";
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform() : impl_(new Impl) { initHost(); }
+TerminalPlatform::TerminalPlatform(const std::string& dataDirectory) : impl_(new Impl) { initHost(dataDirectory); }
 
 TerminalPlatform::~TerminalPlatform() {
   stop();

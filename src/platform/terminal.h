@@ -14,7 +14,8 @@ struct MouseEvent;
 
 class TerminalPlatform : public Platform {
  public:
-  TerminalPlatform();
+  // dataDirectory: the host folder of the program's data files ("" if none).
+  explicit TerminalPlatform(const std::string& dataDirectory = "");
   ~TerminalPlatform() override;
 
   // Takes over the terminal; false (with a message on stderr) when it cannot.
@@ -61,7 +62,7 @@ class TerminalPlatform : public Platform {
 
   // The host side that needs no terminal: drive C:, the heap budget, the
   // data folder, the printer ports.
-  void initHost();
+  void initHost(const std::string& dataDirectory);
   // Brings the terminal up to date with video memory and the cursor; costs
   // next to nothing when neither changed.
   void updateScreen();

@@ -80,7 +80,7 @@ int dosErrorOf(int err) {
 
 }  // namespace
 
-void TerminalPlatform::initHost() {
+void TerminalPlatform::initHost(const std::string& dataDirectory) {
   Impl& m = *impl_;
   std::string cwd = "/";
   if (char* c = ::getcwd(nullptr, 0)) {
@@ -97,10 +97,7 @@ void TerminalPlatform::initHost() {
     if (v > 0) heap_.setBudget(v);
   }
 
-#ifdef BRIMOL_DATA_DIR
-  struct stat st {};
-  if (::stat(BRIMOL_DATA_DIR, &st) == 0 && S_ISDIR(st.st_mode)) dataDir_ = dos().dosPathOf(BRIMOL_DATA_DIR);
-#endif
+  if (!dataDirectory.empty()) dataDir_ = dos().dosPathOf(dataDirectory);
 
   // BRIMOL_LPT1 and BRIMOL_LPT2 name each port's target; without one, LPT1
   // goes to the system spooler when there is one, as PostScript pages on

@@ -102,21 +102,25 @@ void Windows::selectWindow(int number) {
   ed_.render.drawWindow(*current);
 }
 
-void Windows::openSecondWindow() {
+void Windows::openSecondWindow() { openSecondWindow(0, ""); }
+
+void Windows::openSecondWindow(int lines, const std::string& fileName) {
   if (secondWindowOpen) {
     ed_.messages.reportFresh(msg::kMaxTwoWindows);
     return;
   }
   zoomed = false;
-  int lines = ed_.settings.secondWindowSize;
-  ed_.video.drawBox(10, 7, 34, 3);
-  bool ok = ed_.prompts.inputNumber(lines, 3, 19, 12, 8, "How many lines (3 - 19): ", nullptr);
-  ed_.video.removeBox(10, 7, 34, 3);
-  if (!ok) {
-    ed_.render.refresh();
-    return;
+  if (lines <= 0) {
+    lines = ed_.settings.secondWindowSize;
+    ed_.video.drawBox(10, 7, 34, 3);
+    bool ok = ed_.prompts.inputNumber(lines, 3, 19, 12, 8, "How many lines (3 - 19): ", nullptr);
+    ed_.video.removeBox(10, 7, 34, 3);
+    if (!ok) {
+      ed_.render.refresh();
+      return;
+    }
+    ed_.settings.secondWindowSize = lines;
   }
-  ed_.settings.secondWindowSize = lines;
   ed_.status.pageNumber = otherPage;
   EditWindow* w1 = first;
   int m = lines + 1;
@@ -160,7 +164,20 @@ void Windows::openSecondWindow() {
   ed_.toggles.updateMarks();
   ed_.status.drawFileField();
   ed_.status.drawRuler(ed_.settings.tabSize);
-  ed_.files.openFile(true);
+  if (fileName.empty()) {
+    ed_.files.openFile(true);
+  } else {
+    ed_.doc.documentName = fileName;
+    upperCase(ed_.doc.documentName);
+    ed_.files.openFile(false);
+  }
+}
+
+void Windows::openSecondWindowWithFile(const std::string& fileName) {
+  // Half of window 1's rows, its ruler included, go to the new window.
+  const EditWindow* w1 = first;
+  int rows = (w1->lastRow - w1->rulerRow + 1) / 2;
+  openSecondWindow(rows - 1, fileName);
 }
 
 void Windows::switchWindow() {

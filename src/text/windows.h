@@ -59,6 +59,11 @@ class Windows {
 
   EditWindow* createWindow(int rulerRow, int rows, const std::string& title, int cursorRow, int cursorCol);
   void openSecondWindow();
+  // The second window without its size prompt: `lines` text rows, and the
+  // named file opened in it (its name in DOS form) instead of asking for one.
+  void openSecondWindow(int lines, const std::string& fileName);
+  // The second window of the command line: half the screen, the file named.
+  void openSecondWindowWithFile(const std::string& fileName);
   void switchWindow();
   void closeWindow();
   void zoom();

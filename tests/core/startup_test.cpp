@@ -47,6 +47,47 @@ TEST(Startup, SettingsHaveTheirDefaults) {
   EXPECT_EQ(h.editor.menuTexts.item(menu::kDefaults, 5), "EGA-VGA 43/50  Alt-E     OFF ");
 }
 
+TEST(Startup, TwoFilesOpenInTwoWindowsOfHalfTheScreen) {
+  Harness h;
+  h.writeFile("a.txt", "first file\r\n");
+  h.writeFile("b.txt", "second file\r\n");
+  h.editor.app.startup("C:\\A.TXT", "C:\\B.TXT");
+  h.run();
+  Windows& ws = h.editor.windows;
+  ASSERT_TRUE(ws.secondWindowOpen);
+  EXPECT_EQ(ws.current, ws.first->next);
+  // Rows 2-25 split in two: 11 text rows each, under a ruler each.
+  EXPECT_EQ(ws.first->rulerRow, 2);
+  EXPECT_EQ(ws.first->lastRow, 13);
+  EXPECT_EQ(ws.current->rulerRow, 14);
+  EXPECT_EQ(ws.current->lastRow, 25);
+  EXPECT_EQ(h.text(3, 1, 10), "first file");
+  EXPECT_EQ(h.ch(14, 1), 'L');
+  EXPECT_EQ(h.text(15, 1, 11), "second file");
+  EXPECT_EQ(h.row(1).substr(0, 16), "File: C:\\B.TXT  ");
+  EXPECT_EQ(h.row(1).substr(59), "Pg  1 Ln    1 Col   1");
+  EXPECT_EQ(h.platform.cursorRow(), 15);
+  // The size prompt was not asked: the setting keeps its value.
+  EXPECT_EQ(h.editor.settings.secondWindowSize, 10);
+  // The other window is the first file's.
+  h.press(scan::kAltW);
+  EXPECT_EQ(h.row(1).substr(0, 16), "File: C:\\A.TXT  ");
+  EXPECT_EQ(h.platform.cursorRow(), 3);
+}
+
+TEST(Startup, SecondFileThatDoesNotExistIsOfferedAsNew) {
+  Harness h;
+  h.writeFile("a.txt", "first file\r\n");
+  std::string asked;
+  h.platform.pushAction([&] { asked = h.row(23); });
+  h.platform.pushKey('y');
+  h.editor.app.startup("C:\\A.TXT", "C:\\NEW.TXT");
+  h.run();
+  EXPECT_NE(asked.find("File is new. Create the file? (Y/N):"), std::string::npos) << asked;
+  EXPECT_EQ(h.row(1).substr(0, 18), "File: C:\\NEW.TXT  ");
+  EXPECT_EQ(h.text(15, 1, 10), std::string(10, ' '));
+}
+
 TEST(Startup, ExitCommandEndsTheProgram) {
   Harness h;
   h.start();

@@ -1,10 +1,13 @@
-"""End-to-end: the editor as a program of its host: pasted text arrives as
-it was copied, an idle editor never wakes up, keys are not acted on while
+"""End-to-end: the editor as a program of its host: its command line, with
+and without a terminal; pasted text arrives as it was copied, an idle editor never wakes up, keys are not acted on while
 the terminal is too small, each terminal's own key sequences understood."""
 
 import curses
 import os
+import re
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -20,6 +23,95 @@ def context_switches(pid):
             if line.startswith("voluntary_ctxt_switches:"):
                 return int(line.split(":")[1])
     raise AssertionError("no context switch count for process {}".format(pid))
+
+
+BINARY = os.environ.get("BRIMOL_BIN") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "brimol")
+VERSION = re.compile(r"brimol \d+\.\d+\.\d+ \(data directory: (/.*)\)\n")
+
+# What each command line gives without the editor's screen: exit status, and
+# a pattern for standard output and for standard error.
+ANSWERED = [
+    (["--help"], 0, r"Usage: brimol \[OPTION\]\.\.\. \[FILE \[FILE2\]\]\n(.*\n)*.*F1.*F10", r""),
+    (["-h", "a.txt"], 0, r"Usage: brimol", r""),
+    (["--version"], 0, VERSION.pattern, r""),
+    (["-V"], 0, VERSION.pattern, r""),
+    (["--bogus"], 2, r"", r"brimol: unknown option '--bogus'\n"),
+    (["a", "-x", "b"], 2, r"", r"brimol: unknown option '-x'\n"),
+    (["a", "b", "c"], 2, r"", r"brimol: at most two files can be named"),
+    (["--", "a", "b", "c"], 2, r"", r"brimol: at most two files can be named"),
+]
+
+
+class CommandLine(unittest.TestCase):
+
+    def run_piped(self, args):
+        return subprocess.run([BINARY] + args, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=30, env=dict(os.environ, TERM="xterm-256color"))
+
+    def test_answers_without_a_terminal(self):
+        for args, status, out, err in ANSWERED:
+            with self.subTest(args=args):
+                r = self.run_piped(args)
+                self.assertEqual(r.returncode, status)
+                self.assertRegex(r.stdout.decode(), "^" + out)
+                if not out:
+                    self.assertEqual(r.stdout, b"")
+                self.assertRegex(r.stderr.decode(), "^" + err)
+                if not err:
+                    self.assertEqual(r.stderr, b"")
+
+    def test_answers_in_a_terminal_without_taking_the_screen(self):
+        for args, status, out, err in ANSWERED:
+            with self.subTest(args=args), Brimol(rows=25, args=args, start=False) as b:
+                b.start(answer_open=False)
+                self.assertEqual(b.wait_exit(), status)
+                text = b.output.decode().replace("\r\n", "\n")
+                self.assertRegex(text, "^" + (out or err))
+                self.assertFalse(b.alt_screen)
+                self.assertEqual(b.mouse_modes, set())
+
+    def test_version_names_the_data_directory_of_the_build(self):
+        r = self.run_piped(["--version"])
+        folder = VERSION.fullmatch(r.stdout.decode()).group(1)
+        self.assertEqual(folder, os.path.realpath(os.path.join(os.path.dirname(BINARY), "data")))
+
+    def test_not_a_terminal(self):
+        for args in ([], ["a.txt"], ["--", "--help"], ["a", "b"]):
+            with self.subTest(args=args):
+                r = self.run_piped(args)
+                self.assertEqual(r.returncode, 1)
+                self.assertEqual(r.stdout, b"")
+                self.assertEqual(r.stderr, b"brimol: standard input and output must be a terminal\n")
+
+    def test_double_dash_ends_the_options(self):
+        with Brimol(rows=25, args=["--", "--help"], answer_open=False) as b:
+            b.wait_for("File is new. Create the file? (Y/N):", row=23)
+            b.type("y")
+            b.wait_for("--HELP", row=1)
+            b.type("text")
+            b.press("F2")
+            b.wait_for("Col   5", row=1)
+            b.settle()
+            with open(os.path.join(b.dir, "--help"), "rb") as f:
+                self.assertEqual(f.read(), b"text\r\n")
+
+    def test_two_files_open_in_two_windows(self):
+        with Brimol(rows=25, args=["one.txt", "two.txt"], start=False) as b:
+            for name, text in (("one.txt", "first\n"), ("two.txt", "second\n")):
+                with open(os.path.join(b.dir, name), "w") as f:
+                    f.write(text)
+            b.start(answer_open=False)
+            b.wait_for("TWO.TXT", row=1)
+            b.wait_until(lambda: b.text(15, 1, 6) == "second", "the second window")
+            self.assertEqual(b.text(3, 1, 5), "first")
+            self.assertEqual(b.char(2, 1), "L")
+            self.assertEqual(b.char(14, 1), "L")
+            self.assertEqual(b.char(25, 80), "↓")
+            self.assertEqual(b.cursor(), (15, 1))
+            b.press("Alt-W")
+            b.wait_for("ONE.TXT", row=1)
+            self.assertEqual(b.cursor(), (3, 1))
 
 
 class Paste(unittest.TestCase):
