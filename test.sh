@@ -1,14 +1,99 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Brimol and runs every test: the unit and
-# integration tests, the end-to-end tests in a pseudo-terminal, and the unit
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
+# Installs what is missing, builds Brimol and runs every test, stage by
+# stage: the unit and integration tests, the end-to-end tests in a
+# pseudo-terminal, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the Debian package.  What each stage
+# prints goes to build/test-logs/; only failures are shown.  The output ends
+# with one line per stage and the total, "N passed, M failed"; the exit
+# status is 1 when anything failed.
+set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
-"$here/scripts/setup.sh"
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$here/build" -j"$jobs"
-(cd "$here/build" && ctest --output-on-failure -j"$jobs")
-cmake -S "$here" -B "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DBRIMOL_SANITIZE=ON -DBRIMOL_BENCH=OFF
-cmake --build "$here/build-sanitize" -j"$jobs" --target brimol_tests
-(cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+logs="$here/build/test-logs"
+
+"$here/scripts/setup.sh" || { echo "Installing what the build needs failed." >&2; exit 1; }
+mkdir -p "$logs"
+
+summary=()
+total_passed=0
+total_failed=0
+record() {  # record STAGE PASSED FAILED [NOTE]
+  summary+=("$1: $2 passed, $3 failed${4:+ ($4)}")
+  total_passed=$((total_passed + $2))
+  total_failed=$((total_failed + $3))
+}
+
+# Runs a build step with its output in a log; on failure shows the log.
+build_quietly() {  # build_quietly LOG COMMAND...
+  local log="$1"
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "(the whole output is in $log)"
+    return 1
+  fi
+}
+
+# Runs ctest in a build tree and records the stage from its count; the
+# output of each test that failed is shown.
+run_ctest() {  # run_ctest STAGE BUILD_DIR LOG [CTEST ARGUMENTS...]
+  local stage="$1" dir="$2" log="$3"
+  shift 3
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@") >"$log" 2>&1
+  local line failed total
+  line="$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)"
+  if [[ "$line" =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed="${BASH_REMATCH[1]}"
+    total="${BASH_REMATCH[2]}"
+  else
+    record "$stage" 0 1 "no tests ran, see $log"
+    return
+  fi
+  if [ "$failed" -gt 0 ]; then
+    # Each failed test's output: from its result line to the next test.
+    awk '/\*\*\*(Failed|Exception|Timeout)|Not Run/ {show = 1}
+         /^ *Start +[0-9]+:/ || (/^ *[0-9]+\/[0-9]+ Test +#/ && !/\*\*\*|Not Run/) {show = 0}
+         show' "$log"
+    sed -n '/The following tests FAILED:/,$p' "$log"
+    echo "(the whole output is in $log)"
+  fi
+  record "$stage" $((total - failed)) "$failed"
+}
+
+echo "Building..."
+if build_quietly "$logs/build.log" bash -c "cmake -S '$here' -B '$here/build' -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+                                            cmake --build '$here/build' -j$jobs"; then
+  echo "Running the unit and integration tests..."
+  run_ctest "unit and integration" "$here/build" "$logs/unit.log" -E '^e2e\.'
+  echo "Running the end-to-end tests..."
+  run_ctest "end to end" "$here/build" "$logs/e2e.log" -R '^e2e\.'
+  echo "Checking the package..."
+  if "$here/scripts/check_package.sh" "$here/build" >"$logs/package.log" 2>&1; then :; else
+    grep -v '^ok - ' "$logs/package.log"
+  fi
+  counts="$(tail -n 1 "$logs/package.log")"
+  if [[ "$counts" =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    record "package" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+  else
+    record "package" 0 1 "see $logs/package.log"
+  fi
+else
+  record "unit and integration" 0 1 "the build failed"
+  record "end to end" 0 1 "the build failed"
+  record "package" 0 1 "the build failed"
+fi
+
+echo "Building with the sanitizers..."
+if build_quietly "$logs/build-sanitize.log" bash -c "cmake -S '$here' -B '$here/build-sanitize' -DCMAKE_BUILD_TYPE=Debug \
+      -DBRIMOL_SANITIZE=ON -DBRIMOL_BENCH=OFF && cmake --build '$here/build-sanitize' -j$jobs --target brimol_tests"; then
+  echo "Running the tests under the sanitizers..."
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_ctest "sanitizers" "$here/build-sanitize" "$logs/sanitize.log"
+else
+  record "sanitizers" 0 1 "the build failed"
+fi
+
+echo
+for line in "${summary[@]}"; do echo "$line"; done
+echo "$total_passed passed, $total_failed failed"
+[ "$total_failed" -eq 0 ]

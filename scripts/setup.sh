@@ -3,7 +3,7 @@
 # machine, when it is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev googletest libgtest-dev libbenchmark-dev
-          python3 python3-pexpect python3-pyte wamerican ghostscript)
+          python3 python3-pexpect python3-pyte wamerican ghostscript dpkg-dev groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -12,6 +12,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  # apt's own output is shown only when it fails.
+  log="$(mktemp)"
+  if ! { $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"; } \
+      >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
 fi
