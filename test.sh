@@ -52,9 +52,9 @@ run_ctest() {  # run_ctest STAGE BUILD_DIR LOG [CTEST ARGUMENTS...]
   if [ "$failed" -gt 0 ]; then
     # Each failed test's output: from its result line to the next test.
     awk '/\*\*\*(Failed|Exception|Timeout)|Not Run/ {show = 1}
-         /^ *Start +[0-9]+:/ || (/^ *[0-9]+\/[0-9]+ Test +#/ && !/\*\*\*|Not Run/) {show = 0}
+         /^ *Start +[0-9]+:/ || /tests passed, / || (/^ *[0-9]+\/[0-9]+ Test +#/ && !/\*\*\*|Not Run/) {show = 0}
          show' "$log"
-    sed -n '/The following tests FAILED:/,$p' "$log"
+    sed -n '/The following tests FAILED:/,/^Errors while running/p' "$log" | grep -v '^Errors while running'
     echo "(the whole output is in $log)"
   fi
   record "$stage" $((total - failed)) "$failed"
@@ -67,20 +67,11 @@ if build_quietly "$logs/build.log" bash -c "cmake -S '$here' -B '$here/build' -D
   run_ctest "unit and integration" "$here/build" "$logs/unit.log" -E '^e2e\.'
   echo "Running the end-to-end tests..."
   run_ctest "end to end" "$here/build" "$logs/e2e.log" -R '^e2e\.'
-  echo "Checking the package..."
-  if "$here/scripts/check_package.sh" "$here/build" >"$logs/package.log" 2>&1; then :; else
-    grep -v '^ok - ' "$logs/package.log"
-  fi
-  counts="$(tail -n 1 "$logs/package.log")"
-  if [[ "$counts" =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-    record "package" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
-  else
-    record "package" 0 1 "see $logs/package.log"
-  fi
+  built=yes
 else
   record "unit and integration" 0 1 "the build failed"
   record "end to end" 0 1 "the build failed"
-  record "package" 0 1 "the build failed"
+  built=no
 fi
 
 echo "Building with the sanitizers..."
@@ -91,6 +82,21 @@ if build_quietly "$logs/build-sanitize.log" bash -c "cmake -S '$here' -B '$here/
     run_ctest "sanitizers" "$here/build-sanitize" "$logs/sanitize.log"
 else
   record "sanitizers" 0 1 "the build failed"
+fi
+
+if [ "$built" = yes ]; then
+  echo "Checking the package..."
+  if ! "$here/scripts/check_package.sh" "$here/build" >"$logs/package.log" 2>&1; then
+    grep -v '^ok - ' "$logs/package.log"
+  fi
+  counts="$(tail -n 1 "$logs/package.log")"
+  if [[ "$counts" =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    record "package" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+  else
+    record "package" 0 1 "see $logs/package.log"
+  fi
+else
+  record "package" 0 1 "the build failed"
 fi
 
 echo
