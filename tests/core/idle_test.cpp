@@ -2,6 +2,8 @@
 // deadline unless something must happen later without any input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/harness.h"
 
 namespace brimol::test {
@@ -80,6 +82,31 @@ TEST(IdleLoop, DialogsAndPrefixKeysWaitWithoutDeadline) {
     h.run();
     EXPECT_EQ(waitMs, Platform::kNoDeadline);
   }
+}
+
+TEST(IdleLoop, APrintJobSetsTheDeadline) {
+  Harness h;
+  std::filesystem::copy_file(std::string(BRIMOL_SOURCE_DATA_DIR) + "/EPSON.PRD", h.hostPath("EPSON.PRD"));
+  h.start();
+  Keyboard& keys = h.editor.keys;
+  PrintJobs& print = h.editor.print;
+  EXPECT_EQ(keys.idleWaitMs(), Platform::kNoDeadline);
+  h.writeFile("doc.txt", "abc\r\n");
+  h.platform.pushText("DOC.TXT\r");
+  print.printFileCommand();
+  ASSERT_TRUE(print.jobRunning());
+  // A job that can go on: no sleep at all.
+  EXPECT_EQ(keys.idleWaitMs(), 0);
+  // One that waits for a busy printer: a short sleep, to look again.
+  h.platform.setPrinterBusyFor(0, 1000);
+  print.background();
+  ASSERT_TRUE(print.jobRunning());
+  EXPECT_EQ(keys.idleWaitMs(), Keyboard::kPrinterWaitMs);
+  // Once the printer has taken everything, nothing is due any more.
+  h.platform.setPrinterBusyFor(0, 0);
+  for (int i = 0; i < 100 && print.printing(); ++i) print.background();
+  EXPECT_FALSE(print.printing());
+  EXPECT_EQ(keys.idleWaitMs(), Platform::kNoDeadline);
 }
 
 }  // namespace
