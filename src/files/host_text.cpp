@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/dos_fs.h"
 #include "text/line_store.h"
 
 namespace brimol::hosttext {
@@ -160,8 +161,13 @@ Utf8Decoder::Step Utf8Decoder::take(uint8_t b, uint8_t& code) {
 
 bool Utf8Check::feed(const uint8_t* p, std::size_t n) {
   if (!ok_) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    uint8_t b = p[i];
+  for (std::size_t i = 0; i < n;) {
+    // Runs of ASCII between characters pass at once.
+    if (!softPending_ && !decoder_.inSequence()) {
+      i += asciiRun(p + i, n - i);
+      if (i == n) break;
+    }
+    uint8_t b = p[i++];
     if (softPending_) {
       if (b != kLineFeed) return ok_ = false;
       softPending_ = false;
@@ -183,13 +189,59 @@ bool Utf8Check::finish() {
   return ok_;
 }
 
+void checkFile(DosFileSystem& dos, const std::string& name, uint64_t from, Utf8Check& check) {
+  static constexpr uint8_t kInvalid = 0xFF;
+  int handle = 0;
+  if (dos.open(name, OpenMode::kRead, handle) != 0) {
+    check.feed(&kInvalid, 1);
+    return;
+  }
+  uint8_t buf[16384];
+  uint64_t skipped = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (dos.read(handle, buf, sizeof buf, got) != 0) {
+      check.feed(&kInvalid, 1);
+      break;
+    }
+    if (got == 0) break;
+    std::size_t skip = 0;
+    if (skipped < from) {
+      skip = static_cast<std::size_t>(std::min<uint64_t>(got, from - skipped));
+      skipped += skip;
+    }
+    if (!check.feed(buf + skip, got - skip)) break;
+  }
+  dos.close(handle);
+}
+
+Charset fileCharset(DosFileSystem& dos, const std::string& name) {
+  Utf8Check check;
+  checkFile(dos, name, 0, check);
+  return check.finish() ? Charset::kUtf8 : Charset::kBytes;
+}
+
 std::size_t decodeUtf8(Utf8Decoder& decoder, const uint8_t* in, std::size_t n, uint8_t* out) {
   std::size_t o = 0;
   for (std::size_t i = 0; i < n; ++i) {
+    // Runs of ASCII between characters are copied at once.
+    if (!decoder.inSequence()) {
+      std::size_t run = asciiRun(in + i, n - i);
+      if (run > 0) {
+        if (out + o != in + i) std::memmove(out + o, in + i, run);
+        o += run;
+        i += run;
+        if (i == n) break;
+      }
+    }
     uint8_t b = in[i];
-    if (b < 0x80 || (b == kSoftReturn && !decoder.inSequence())) {
+    if (b < 0x80) {
       decoder.reset();
       out[o++] = b;
+      continue;
+    }
+    if (b == kSoftReturn && !decoder.inSequence()) {
+      out[o++] = kReturn;
       continue;
     }
     uint8_t code;

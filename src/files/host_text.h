@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace brimol {
 
+class DosFileSystem;
 struct LineRecord;
 
 namespace hosttext {
@@ -87,11 +89,22 @@ class Utf8Check {
   bool softPending_ = false;  // an 8Dh byte that an LF must follow
 };
 
+// Feeds `check` with the bytes of the file `name` from position `from` on,
+// read through a handle of its own.  A file that cannot be read fails the
+// check: read byte for byte, a file keeps every byte whatever it holds.
+void checkFile(DosFileSystem& dos, const std::string& name, uint64_t from, Utf8Check& check);
+
+// The character set the file `name` is read in: UTF-8 when the whole file is
+// UTF-8 text this editor can hold (an ASCII file is), else bytes.
+Charset fileCharset(DosFileSystem& dos, const std::string& name);
+
 // Decodes a buffer of UTF-8 text (a UTF-8 document being printed): every
-// character becomes its code; an 8Dh byte outside a character (a soft line
-// end) and any other byte that is not part of a character pass unchanged
-// (the bytes of a character broken off by it are dropped).  The decoder
-// carries a character cut at the end of one buffer into the next.
+// character becomes its code.  An 8Dh byte outside a character is the soft
+// line end of a document written with Format WS on and becomes CR, the line
+// end it stands for: here it cannot be the character 8Dh, which UTF-8 holds
+// as two bytes.  Any other byte that is not part of a character passes
+// unchanged (the bytes of a character broken off by it are dropped).  The
+// decoder carries a character cut at the end of one buffer into the next.
 // Writes at most n bytes to out, which may be `in` itself; returns the count.
 std::size_t decodeUtf8(Utf8Decoder& decoder, const uint8_t* in, std::size_t n, uint8_t* out);
 

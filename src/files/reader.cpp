@@ -314,7 +314,7 @@ class FileText {
     if (mode_ != Mode::kUndecided || !findHighByte(p, n, at)) return;
     hosttext::Utf8Check check;
     // Everything before was ASCII, so the check starts cleanly here.
-    if (check.feed(p + at, n - at) && !atEnd) checkRest(after, check);
+    if (check.feed(p + at, n - at) && !atEnd) hosttext::checkFile(ed_.platform.dos(), name_, after, check);
     mode_ = check.finish() ? Mode::kUtf8 : Mode::kBytes;
     if (mode_ == Mode::kUtf8 && splitter_.takeTrailingReturn()) held_ = kReturn;
   }
@@ -341,37 +341,6 @@ class FileText {
   }
 
  private:
-  // Continues the check with the file's bytes from `from` on, read through
-  // a handle of its own.  A file that cannot be read again is taken as
-  // bytes: that reading keeps every byte whatever the file holds.
-  void checkRest(uint64_t from, hosttext::Utf8Check& check) {
-    DosFileSystem& dos = ed_.platform.dos();
-    int handle = 0;
-    if (dos.open(name_, OpenMode::kRead, handle) != 0) {
-      uint8_t invalid = 0xFF;
-      check.feed(&invalid, 1);
-      return;
-    }
-    uint8_t buf[kScanBuffer];
-    uint64_t skipped = 0;
-    for (;;) {
-      std::size_t got = 0;
-      if (dos.read(handle, buf, sizeof buf, got) != 0) {
-        uint8_t invalid = 0xFF;
-        check.feed(&invalid, 1);
-        break;
-      }
-      if (got == 0) break;
-      std::size_t skip = 0;
-      if (skipped < from) {
-        skip = static_cast<std::size_t>(std::min<uint64_t>(got, from - skipped));
-        skipped += skip;
-      }
-      if (!check.feed(buf + skip, got - skip)) break;
-    }
-    dos.close(handle);
-  }
-
   // UTF-8 text: decoded a line at a time into a buffer on the stack.  A CR
   // or an 8Dh byte outside a character waits for the next byte: before an
   // LF it is part of the line end.

@@ -186,6 +186,10 @@ void PrintJobs::startJob() {
   inBuf_.resize(kReadSize);
   inPos_ = inLen_ = 0;
   inEnd_ = false;
+  lastBlockByte_ = 0;
+  // The file's character set, decided as the editor decides it on reading.
+  utf8_ = hosttext::fileCharset(dos, jobFileName_) == hosttext::Charset::kUtf8;
+  decoder_.reset();
   pending_.clear();
   pendingHead_ = 0;
   lineCount_ = 1;
@@ -359,17 +363,13 @@ bool PrintJobs::captureLine(std::string* slots, int& index) {
 bool PrintJobs::fillBuffer() {
   if (inPos_ < inLen_) return true;
   if (!inEnd_) {
-    std::size_t got = 0;
-    if (ed_.platform.dos().read(inHandle_, inBuf_.data(), inBuf_.size(), got) != 0) {
+    if (readBlock() != 0) {
       ed_.messages.report(kMsgReadError);
       reported_ = true;
       endPrintJob();
       return false;
     }
-    inPos_ = 0;
-    inLen_ = got;
-    if (got > 0) return true;
-    inEnd_ = true;
+    if (inLen_ > 0) return true;
   }
   // The end of the file: the last page leaves the printer.
   writeOutput("\f\r\n");
@@ -377,17 +377,26 @@ bool PrintJobs::fillBuffer() {
   return false;
 }
 
+int PrintJobs::readBlock() {
+  if (inLen_ > 0) lastBlockByte_ = inBuf_[inLen_ - 1];
+  inPos_ = inLen_ = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (int err = ed_.platform.dos().read(inHandle_, inBuf_.data(), inBuf_.size(), got)) return err;
+    if (got == 0) {
+      inEnd_ = true;
+      return 0;
+    }
+    // Decoded in place; a block that holds only the start of a character
+    // gives nothing, and the character is completed by the next one.
+    inLen_ = utf8_ ? hosttext::decodeUtf8(decoder_, inBuf_.data(), got, inBuf_.data()) : got;
+    if (inLen_ > 0) return 0;
+  }
+}
+
 int PrintJobs::peekFile() {
   if (inPos_ < inLen_) return inBuf_[inPos_];
-  if (inEnd_) return -1;
-  std::size_t got = 0;
-  if (ed_.platform.dos().read(inHandle_, inBuf_.data(), inBuf_.size(), got) != 0) return -1;
-  inPos_ = 0;
-  inLen_ = got;
-  if (got == 0) {
-    inEnd_ = true;
-    return -1;
-  }
+  if (inEnd_ || readBlock() != 0 || inLen_ == 0) return -1;
   return inBuf_[0];
 }
 
@@ -395,7 +404,7 @@ void PrintJobs::skipLineEnd() {
   // The line end of a page-break line: CR LF, or LF alone in a file with
   // LF line ends.  Text that follows a form feed on its own line is kept.
   int c = peekFile();
-  if (c == kCR || c == kSoftCR) {
+  if (c == kCR || (c == kSoftCR && !utf8_)) {
     ++inPos_;
     c = peekFile();
   }
@@ -421,6 +430,7 @@ bool PrintJobs::take(Taken& t) {
   for (;;) {
     if (pendingHead_ < pending_.size()) return takeRaw(t);
     if (!fillBuffer()) return false;
+    const uint8_t before = byteBefore();
     uint8_t c = inBuf_[inPos_++];
     t = {c, page_, false};
     bool fromFile = true;
@@ -432,6 +442,14 @@ bool PrintJobs::take(Taken& t) {
           fromFile = false;
         }
       } else if (c == kLF) {
+        // A line end of LF alone (a file of this host) goes to the printer
+        // as CR LF: after LF alone its carriage would not return.  The soft
+        // line end 8Dh LF has its return already (in a UTF-8 file it was
+        // decoded to CR, and an 8Dh there is the character).
+        if (before != kCR && !(before == kSoftCR && !utf8_)) {
+          t.byte = kCR;
+          push(kLF, page_);
+        }
         interpretLineFeed();
       } else if (c == kFF && pagination()) {
         interpretFormFeed(t);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/host_text.h"
 #include "print/printer_driver.h"
 
 namespace brimol {
@@ -97,6 +98,12 @@ class PrintJobs {
   // Makes sure the read buffer holds a byte; false at the end of the file or
   // after a read error (which is reported and ends the job).
   bool fillBuffer();
+  // Reads the next block of the file into the read buffer, a UTF-8 file
+  // decoded into code page 437 codes; a DOS error number, 0 when the read
+  // went (inLen_ 0 at the end of the file).
+  int readBlock();
+  // The byte of the file before the next one to take (0 before the first).
+  uint8_t byteBefore() const { return inPos_ > 0 ? inBuf_[inPos_ - 1] : lastBlockByte_; }
   // The next byte of the file without taking it (-1 at its end).
   int peekFile();
   // Skips the line end that follows a page break in the file.
@@ -148,6 +155,11 @@ class PrintJobs {
   std::size_t inPos_ = 0;
   std::size_t inLen_ = 0;
   bool inEnd_ = false;
+  uint8_t lastBlockByte_ = 0;  // the last byte of the block before the one in the buffer
+  // A document in UTF-8 is printed as the editor reads it: each character
+  // goes to the printer as its code page 437 code.
+  bool utf8_ = false;
+  hosttext::Utf8Decoder decoder_;
   std::vector<Pending> pending_;
   std::size_t pendingHead_ = 0;
   int lineCount_ = 1;

@@ -76,7 +76,13 @@ void MenuTexts::refreshMacroItems(const MacroState& macros) {
     std::string& text = items[menu::kMacros][static_cast<std::size_t>(n)];
     std::size_t width = text.size();
     const MacroSlot& slot = macros.slots[static_cast<std::size_t>(n)];
-    std::string fresh = std::to_string(n) + (slot.defined() ? " " + slot.name : std::string(kUndefinedMacro));
+    std::string fresh = std::to_string(n);
+    if (slot.defined()) {
+      fresh += ' ';
+      fresh += slot.name;
+    } else {
+      fresh += kUndefinedMacro;
+    }
     fresh.resize(width, ' ');
     text = fresh;
   }

@@ -1,5 +1,6 @@
 #include "ui/prompts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -70,11 +71,21 @@ std::string Prompts::inputLine(int col, int row, int maxLen, const std::string& 
   bool insert = false;
   bool first = true;
   uint8_t key = 0;
+  // The first character shown.  A text longer than the field (a full path
+  // offered in a 40-column field) shows the part of maxLen characters
+  // around the cursor, never drawing past the field; it scrolls only when
+  // the cursor would leave it.  The cursor may stand just after the field,
+  // as it does after a text that fills the field exactly.
+  int shownFrom = 0;
   do {
+    const int len = static_cast<int>(text.size());
+    shownFrom = std::min(shownFrom, std::max(0, len - maxLen));
+    shownFrom = std::min(shownFrom, pos - 1);
+    shownFrom = std::max(shownFrom, pos - 1 - maxLen);
     video.setOutputPosition(col, row);
-    video.putString(text);
-    for (int i = static_cast<int>(text.size()); i < maxLen; ++i) video.putChar(' ');
-    video.setCursorPosition(row, col + pos - 1);
+    video.putString(text.substr(static_cast<std::size_t>(shownFrom), static_cast<std::size_t>(std::max(maxLen, 0))));
+    for (int i = len - shownFrom; i < maxLen; ++i) video.putChar(' ');
+    video.setCursorPosition(row, col + pos - 1 - shownFrom);
     key = keys.waitForKey();
     if (upperCase) key = upperKey(key);
     // File-name fields take this host's "/" for "\", so host paths can be

@@ -108,6 +108,21 @@ class Printing(unittest.TestCase):
             b.press("Alt-X")
             self.assertEqual(b.wait_exit(), 0)
 
+    def test_print_a_utf8_document_with_lf_line_ends(self):
+        # A file of this host: UTF-8 with LF line ends.  The printer gets
+        # code page 437 ("\xe9" is 82h) and CR LF line ends.
+        with Brimol(start=False, env={"BRIMOL_LPT1": "|cat > printed.out"}) as b:
+            put(b, "caf.txt", "caf\u00e9 au lait\nsecond line\n".encode())
+            b._args = ["caf.txt"]
+            b.start()
+            b.wait_for("caf\u00e9 au lait", row=3)
+            b.press("F9")
+            b.wait_for("Enter filename to print:", row=7)
+            b.press("Enter")
+            wait_file(b, "printed.out", b" \b" + b"caf\x82 au lait\r\nsecond line\r\n\f\r\n")
+            b.press("Alt-X")
+            self.assertEqual(b.wait_exit(), 0)
+
     def test_a_printer_that_takes_nothing(self):
         text, _ = document(40000)
         with Brimol(env={"BRIMOL_LPT1": "|sleep 60"}) as b:

@@ -103,9 +103,9 @@ TEST(HostText, DecodingForPrintCarriesACharacterAcrossBuffers) {
       std::size_t n = hosttext::decodeUtf8(d, p, part.size(), p);  // in place
       out.append(reinterpret_cast<char*>(p), n);
     }
-    // é and ─ become their codes; the soft line end and a stray byte pass;
-    // a character broken off is dropped.
-    EXPECT_EQ(out, "caf\x82 \xC4\x8D\nx\xA9yz") << cut;
+    // é and ─ become their codes; the soft line end becomes CR; a stray
+    // byte passes; a character broken off is dropped.
+    EXPECT_EQ(out, "caf\x82 \xC4\r\nx\xA9yz") << cut;
   }
 }
 

@@ -137,7 +137,7 @@ std::vector<PrintCase> printCases() {
   cases.push_back({"a page break at the natural end of a page makes no empty page", "a\r\nb\r\n\x0c\r\nc\r\n",
                    "a\r\nb\r\n\nc\r\n" + kEndOfJob, [](Settings& s) { pages(s, 0, 1, 3); }});
   cases.push_back({"a page break with an LF line end keeps the next line", "a\n\x0c\nb\n",
-                   "a\n\n\n\nb\n" + kEndOfJob, [](Settings& s) { pages(s, 0, 1, 4); }});
+                   "a\r\n\n\n\nb\r\n" + kEndOfJob, [](Settings& s) { pages(s, 0, 1, 4); }});
   cases.push_back({"a dot line is not printed and its print codes switch nothing", ".c\x02\r\nx\x02y\r\n",
                    "x" + kEsc + "Ey\r\n" + kEndOfJob});
   cases.push_back({"a dot line is not counted", ".dot\r\na\r\nb\r\nc\r\n", "a\r\nb\r\n\nc\r\n" + kEndOfJob,
@@ -195,6 +195,126 @@ TEST(PrintJob, ALargeFileGoesOverManyRunsWholeAndInOrder) {
   }
   EXPECT_GE(runs, 2);  // the job went on over more than one run of steps
   EXPECT_EQ(p.h.readFile("out.prn"), expected + kEndOfJob);
+}
+
+// --- line ends of this host and UTF-8 documents --------------------------------------
+
+std::string rep(char c, std::size_t n) { return std::string(n, c); }
+
+std::string lfForm(std::string doc) {
+  for (std::size_t i; (i = doc.find("\r\n")) != std::string::npos;) doc.erase(i, 1);
+  return doc;
+}
+
+// A document with LF line ends prints exactly as the same document with CR
+// LF: each line end reaches the printer as CR LF, page breaks, headers,
+// footers, dot lines and double spacing included.
+TEST(PrintJob, LfLineEndsPrintAsCrLf) {
+  const PrintCase cases[] = {
+      {"plain lines and empty lines", "\r\nab\r\n\r\n\r\ncd\r\n", "\r\nab\r\n\r\n\r\ncd\r\n" + kEndOfJob},
+      {"pagination off: a page break", "a\r\n\x0c\r\nb\r\n", "a\r\n\x0c\r\nb\r\n" + kEndOfJob},
+      {"pagination on: a page break fills the page", "a\r\n\x0c\r\nb\r\n", "a\r\n\n\n\n\nb\r\n" + kEndOfJob,
+       [](Settings& s) { pages(s, 0, 1, 5); }},
+      {"a page break at the natural end of a page", "a\r\nb\r\n\x0c\r\nc\r\n", "a\r\nb\r\n\nc\r\n" + kEndOfJob,
+       [](Settings& s) { pages(s, 0, 1, 3); }},
+      {"a header block and a footer, with page numbers",
+       "\x08H1 #\r\n\x08H2\r\n\x08H3\r\n\x06" "F #\r\nl1\r\nl2\r\nl3\r\nl4\r\n\x0c\r\nl5\r\n",
+       "\r\n\r\n\r\n\r\n\r\n"
+       "l1\r\nl2\r\nl3\r\nl4\r\n"
+       "\nF 1\r\n\n"
+       "\nH1 2\r\nH2\r\nH3\r\n\n"
+       "l5\r\n" + kEndOfJob,
+       [](Settings& s) { pages(s, 5, 3, 12); }},
+      {"double spacing", "a\r\nb\r\nc\r\n", "a\r\n\nb\r\n\n\nc\r\n\n" + kEndOfJob, [](Settings& s) {
+         pages(s, 0, 1, 4);
+         s.doubleSpacing = true;
+       }},
+      {"a dot line is neither printed nor counted", ".dot\r\na\r\nb\r\nc\r\n", "a\r\nb\r\n\nc\r\n" + kEndOfJob,
+       [](Settings& s) { pages(s, 0, 1, 3); }},
+      {"the last page of the range", "1\r\n1\r\n2\r\n2\r\n3\r\n", "1\r\n1\r\n\n2\r\n2\r\n\n\r\n\r\n\f\r\n",
+       [](Settings& s) {
+         pages(s, 0, 1, 3);
+         s.lastPage = 2;
+       }},
+  };
+  for (const PrintCase& c : cases) {
+    for (bool lf : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (lf ? ", LF" : ", CR LF"));
+      Printer p;
+      if (c.set) c.set(p.settings());
+      EXPECT_EQ(p.print(lf ? lfForm(c.doc) : c.doc), c.expected);
+    }
+  }
+}
+
+// Only an LF without a CR before it gets one, also where the two lie in
+// different blocks of the file; the soft line end 8Dh LF of a file of bytes
+// is left as it is.
+TEST(PrintJob, OnlyAnLfAloneGetsACr) {
+  const std::size_t block = 64 * 1024;
+  const struct {
+    const char* what;
+    std::string doc, expected;
+  } cases[] = {
+      {"mixed line ends", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n"},
+      {"CR LF across two blocks", rep('a', block - 1) + "\r\nb\r\n", rep('a', block - 1) + "\r\nb\r\n"},
+      {"LF alone first in a block", rep('a', block) + "\nb\n", rep('a', block) + "\r\nb\r\n"},
+      {"a soft line end in a file of bytes", "a\x8d\nb\xe9\n", "a\x8d\nb\xe9\r\n"},
+  };
+  for (const auto& c : cases) {
+    Printer p;
+    EXPECT_EQ(p.print(c.doc), c.expected + kEndOfJob) << c.what;
+  }
+}
+
+// A document in UTF-8 (as the editor reads and writes the files of this
+// host) reaches the printer in code page 437; the character set is decided
+// on the whole file, as the editor decides it.
+TEST(PrintJob, Utf8DocumentsPrintInCodePage437) {
+  const std::size_t block = 64 * 1024;
+  const std::string head = rep('a', block + 100);
+  const PrintCase cases[] = {
+      {"accents and box drawing", "caf\xC3\xA9 \xE2\x94\x80\r\n", "caf\x82 \xC4\r\n"},
+      {"print codes around a character", "\x02" "caf\xC3\xA9\x02\r\n", kEsc + "Ecaf\x82" + kEsc + "F\r\n"},
+      {"a header line with a character", "\x08T\xC3\xAAte #\nx\ny\nz\n",
+       "\r\n\r\nx\r\ny\r\n\n\nT\x88te 2\r\nz\r\n", [](Settings& s) { pages(s, 2, 1, 5); }},
+      {"the soft line end of Format WS is a line end", "caf\xC3\xA9\x8D\nau lait\n", "caf\x82\r\nau lait\r\n"},
+      {"the character 8Dh before an LF alone is a character", "cos\xC3\xAC\nx\n", "cos\x8D\r\nx\r\n"},
+      {"a character cut by the end of a block", rep('a', block - 1) + "\xC3\xA9\n",
+       rep('a', block - 1) + "\x82\r\n"},
+      {"Graphics OFF: bit 7 of the code cleared", "\xC3\xA9\x8D\n", "\x02\r\n",
+       [](Settings& s) { s.graphics = false; }},
+      {"Latin-1: byte for byte", "caf\xE9\r\n", "caf\xE9\r\n"},
+      {"a character code page 437 lacks: byte for byte", "caf\xC3\xA9 \xE2\x82\xAC\r\n",
+       "caf\xC3\xA9 \xE2\x82\xAC\r\n"},
+      {"UTF-8 first, Latin-1 blocks later: byte for byte", "\xC3\xA9\r\n" + head + "\xE9\r\n",
+       "\xC3\xA9\r\n" + head + "\xE9\r\n"},
+  };
+  for (const PrintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Printer p;
+    if (c.set) c.set(p.settings());
+    EXPECT_EQ(p.print(c.doc), c.expected + kEndOfJob);
+  }
+}
+
+// What the editor writes for a UTF-8 document of LF line ends with soft
+// line ends (Format WS on) prints as the lines it shows.
+TEST(PrintJob, ADocumentSavedInUtf8WithSoftLineEndsPrintsItsLines) {
+  Printer p;
+  p.h.writeFile("doc.txt", "un caf\xC3\xA9\n");
+  p.h.start("C:\\DOC.TXT");
+  p.settings().formatWS = true;
+  p.h.win().wordWrap = true;
+  p.h.win().rightMargin = 12;
+  p.h.press(scan::kEnd);
+  p.h.type(" cr\x8Ame et deux");  // word wrap: soft line ends
+  p.h.press(scan::kF2);
+  ASSERT_EQ(p.h.readFile("doc.txt"), "un caf\xC3\xA9\x8D\ncr\xC3\xA8me et\x8D\ndeux\n");
+  p.start("DOC.TXT");
+  p.finish();
+  EXPECT_EQ(p.h.readFile("out.prn"), "un caf\x82\r\ncr\x8Ame et\r\ndeux\r\n" + kEndOfJob);
+  EXPECT_TRUE(p.reports.empty());
 }
 
 // --- the print prompt --------------------------------------------------------------

@@ -61,6 +61,74 @@ TEST(InputLine, ShowsTheFieldAndRestoresTheCursor) {
   EXPECT_EQ(h.platform.cursorShape(), 0x0007) << "back to the insert shape of the window";
 }
 
+// A text longer than its field shows the part around the cursor and never
+// draws past the field: the cells beyond it keep what they held.
+TEST(InputLine, ALongTextShowsThePartAroundTheCursor) {
+  const std::string text = "C:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ\\0123456789";  // 40 characters
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string shown;  // the 10 cells of the field
+    int cursorCol;
+    std::string result;
+  } cases[] = {
+      {"offered: the last part, the cursor after it", "", "0123456789", 23, text},
+      {"Home: the first part", "\x11\x13", "C:\\ABCDEFG", 13, text},
+      {"right to the field's end: no scroll yet", "\x11\x13" + std::string(10, '\x04'), "C:\\ABCDEFG", 23, text},
+      {"one further: the text scrolls by one", "\x11\x13" + std::string(11, '\x04'), ":\\ABCDEFGH", 23, text},
+      {"left from the end: the cursor moves in the part shown", std::string(10, '\x13'), "0123456789", 13, text},
+      {"left beyond the part: it scrolls back by one", std::string(11, '\x13'), "\\012345678", 13, text},
+      {"backspace at the end shows the last part", "\x08\x08", "Z\\01234567", 23,
+       text.substr(0, text.size() - 2)},
+      {"shortened to fit: shown from its start", "\x11\x13" + std::string(30, '\x7f'), "0123456789", 13,
+       "0123456789"},
+      {"the first key replaces it", "X", "X         ", 14, "X"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.start();
+    h.editor.prompts.loadCharSet(CharSet::kFreeText);
+    h.editor.video.writeStringAt(std::string(80, '#'), 10, 1, 7);
+    std::string shown, after;
+    int cursorCol = 0;
+    h.platform.pushText(c.keys);
+    h.platform.pushAction([&] {
+      shown = h.text(10, 13, 22);
+      after = h.text(10, 23, 80);
+      cursorCol = h.platform.cursorCol();
+    });
+    h.platform.pushKey(13);
+    EXPECT_EQ(h.editor.prompts.inputLine(13, 10, 10, text, false), c.result);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(after, std::string(58, '#'));
+    EXPECT_EQ(cursorCol, c.cursorCol);
+  }
+}
+
+// The print prompt offers a full path of up to 66 characters in its field of
+// 40: the box keeps its frame.
+TEST(InputLine, ThePrintPromptKeepsALongNameInsideItsBox) {
+  Harness h;
+  h.start();
+  const std::string name = "C:\\" + std::string(30, 'A') + "\\" + std::string(23, 'B') + "\\LONG.TXT";
+  ASSERT_EQ(name.size(), 66u);
+  h.editor.print.printFileName = name;
+  std::string field;
+  uint8_t frame = 0;
+  int cursorCol = 0;
+  h.platform.pushAction([&] {
+    field = h.text(7, 32, 71);
+    frame = h.ch(7, 72);
+    cursorCol = h.platform.cursorCol();
+  });
+  h.platform.pushKey(27);
+  h.editor.print.printFileCommand();
+  EXPECT_EQ(field, name.substr(26));
+  EXPECT_EQ(frame, 179) << "the box's right edge";
+  EXPECT_EQ(cursorCol, 72);
+}
+
 TEST(InputNumber, DigitsBackspaceAndRange) {
   struct Case {
     const char* name;
