@@ -237,21 +237,24 @@ bool LineStore::joinNextLine() {
   if (!c->next) return false;
   LineRecord* n = c->next;
   int k = n->length();
+  // The lower line's text must fit behind the cursor whole: a join that
+  // would push characters beyond the last column is refused, not cut.
+  if (k > 0 && w.cursorCol + k - 1 > kMaxColumn) {
+    ed_.messages.report(msg::kLineTooLong);
+    return false;
+  }
   if (!fitLineBuffer(c, k + w.cursorCol)) {
     ed_.messages.report(msg::kNoMemory);
     return false;
   }
+  const bool wasBreak = c->isPageBreak();
   if (n->isPageBreak()) n->text[1] = ' ';
-  // Characters that would go beyond position 254 are not carried over.
-  for (int i = 1; i <= k; ++i) {
-    int dest = w.cursorCol + i - 1;
-    if (dest > 254 || dest > c->capacity) break;
-    c->text[dest] = n->text[i];
-  }
+  for (int i = 1; i <= k; ++i) c->text[w.cursorCol + i - 1] = n->text[i];
   unlink(n);
   // The joined line ends like any other line, also when it was a piece of a
   // long line of the file.
   c->endOrdinarily();
+  if (wasBreak != c->isPageBreak()) layoutChanged();
   BlockMarks& b = ed_.block;
   if (b.begin == n) {
     b.begin = c;
@@ -340,7 +343,15 @@ void LineStore::removeLine(LineRecord* l) {
   } while (w && w != first);
   // Markers.
   ed_.markers.clearLine(l);
-  // The undelete list.
+  keepRemoved(l);
+}
+
+void LineStore::deleteLine(LineRecord* l) {
+  unlink(l);
+  removeLine(l);
+}
+
+void LineStore::keepRemoved(LineRecord* l) {
   while (undeleteCount_ >= undeleteLimit_ && undeleteLimit_ != 0 && undeleteTail_) {
     LineRecord* t = undeleteTail_;
     undeleteTail_ = t->prev;

@@ -85,6 +85,8 @@ class LineStore {
   static constexpr uint64_t kResizeReserve = 4096;
   // What a record costs the budget (the size it had on the PC).
   static constexpr uint64_t kRecordCost = 16;
+  // The last column a line can hold.
+  static constexpr int kMaxColumn = 255;
 
   explicit LineStore(Editor& ed);
   ~LineStore();
@@ -127,6 +129,12 @@ class LineStore {
   bool joinNextLine();
   // The caller has unlinked the line already.
   void removeLine(LineRecord* line);
+  // Unlinks the line from its document and removes it as above.
+  void deleteLine(LineRecord* line);
+  // The last step of removeLine alone: the line (already out of its
+  // document, with windows, block and markers repaired by the caller) goes
+  // to the head of the undelete list, or is freed when the limit is 0.
+  void keepRemoved(LineRecord* line);
   void restoreLastRemoved();
   void recomputeCursorRows();
 
