@@ -679,9 +679,19 @@ void Blocks::moveLines() {
       v = v->next;
     } while (v && v != current);
   };
-  topFromCursor();
-  // The end line goes to the undelete list with the text it had.
-  ls.deleteLine(E);
+  // The end line goes to the undelete list with the text it had.  A window
+  // whose cursor was on it goes to the line that takes its place; no other
+  // cursor moves (the block's lines are gone from above it, not from its
+  // screen rows).
+  LineRecord* replacement = E->next ? E->next : E->prev;
+  ls.unlink(E);
+  EditWindow* v = current;
+  do {
+    if (v->currentLine == E) v->currentLine = replacement;
+    v = v->next;
+  } while (v && v != current);
+  ed_.markers.clearLine(E);
+  ls.keepRemoved(E);
   topFromCursor();
   ls.recomputeCursorRows();
   C->blockStart = column(c);

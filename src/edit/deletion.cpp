@@ -236,16 +236,12 @@ void Deletion::deleteLine() {
     std::memset(l->text, ' ', static_cast<std::size_t>(l->capacity) + 1);
     if (wasBreak) ls.layoutChanged();
   } else {
-    if (!l->prev) {
-      w.topLine = w.currentLine = l->next;
-    } else if (!l->next) {
-      w.currentLine = l->prev;
-      if (w.topLine == l) w.topLine = l->prev;
-      --w.lineInPage;
-    } else {
-      if (w.topLine == l) w.topLine = l->next;
-      w.currentLine = l->next;
-    }
+    // Removing the line moves the cursor to the next line (to the one above
+    // when it was the last), as it moves every window's cursor; a line
+    // that tops the window makes way for the next one rather than pulling
+    // the one above into view.
+    if (w.topLine == l && l->prev && l->next) w.topLine = w.currentLine = l->next;
+    if (!l->next) --w.lineInPage;
     ls.deleteLine(l);
   }
   w.cursorCol = w.leftMargin;
