@@ -126,26 +126,21 @@ void Blocks::markInnerLines() {
 
 namespace {
 
-enum class Where { kSame, kBelow, kAbove, kElsewhere };
-
-// Where target lies from line: looked for up and down at once, so the cost
-// follows the distance between them; a line of another document costs a
-// walk of line's document.
-Where locate(const LineRecord* line, const LineRecord* target) {
-  if (line == target) return Where::kSame;
-  const LineRecord* down = line->next;
-  const LineRecord* up = line->prev;
+// Whether lower lies at or below upper in the same document.  Two walks go
+// towards each other, down from upper and up from lower, and meet halfway
+// when it does: only the lines between the two are visited.
+bool atOrBelow(const LineRecord* upper, const LineRecord* lower) {
+  const LineRecord* down = upper;
+  const LineRecord* up = lower;
   while (down || up) {
+    if (down && down == up) return true;
     if (down) {
-      if (down == target) return Where::kBelow;
       down = down->next;
+      if (down && down == up) return true;
     }
-    if (up) {
-      if (up == target) return Where::kAbove;
-      up = up->prev;
-    }
+    if (up) up = up->prev;
   }
-  return Where::kElsewhere;
+  return false;
 }
 
 }  // namespace
@@ -157,10 +152,7 @@ void Blocks::markEnd() { markEnd(ed_.win().currentLine, ed_.win().cursorCol); }
 void Blocks::markBegin(LineRecord* line, int col) {
   BlockMarks& b = ed_.block;
   bool keepEnd = false;
-  if (b.end && !(b.end == line && b.end->blockEnd < col)) {
-    Where w = locate(line, b.end);
-    keepEnd = w == Where::kSame || w == Where::kBelow;
-  }
+  if (b.end && !(b.end == line && b.end->blockEnd < col)) keepEnd = atOrBelow(line, b.end);
   if (!keepEnd) {
     ed_.render.clearBlock();
   } else {
@@ -185,10 +177,7 @@ void Blocks::markBegin(LineRecord* line, int col) {
 
 void Blocks::markEnd(LineRecord* line, int col) {
   BlockMarks& b = ed_.block;
-  if (b.begin) {
-    Where w = locate(line, b.begin);
-    if (w != Where::kSame && w != Where::kAbove) ed_.render.clearBlock();
-  }
+  if (b.begin && !atOrBelow(b.begin, line)) ed_.render.clearBlock();
   const uint8_t beginColumn = b.begin ? b.begin->blockStart : 0;
   zeroMarkedLines();
   line->blockEnd = column(col - 1 < line->capacity ? col - 1 : line->capacity);
@@ -398,12 +387,11 @@ void Blocks::copyLines() {
   LineRecord* last = nullptr;
   bool ok = true;
   for (const LineRecord* src = B->next; src != E; src = src->next) {
-    LineRecord* k = ls.allocateLine(src->capacity);
+    LineRecord* k = ls.copyLine(*src);
     if (!k) {
       ok = false;
       break;
     }
-    std::memcpy(k->text, src->text, static_cast<std::size_t>(src->capacity) + 1);
     k->prev = last;
     if (last) last->next = k;
     else first = k;
@@ -418,17 +406,24 @@ void Blocks::copyLines() {
     return;
   }
   zeroMarkedLines();
+  const bool wasBreak = C->isPageBreak();
   store(*C, upper);
   C->text[0] = 1;
   store(*R, lower);
-  ls.linkAfter(C, R);
-  if (first) {
-    C->next = first;
-    first->prev = C;
-    last->next = R;
-    R->prev = last;
-    ls.layoutChanged();
+  // The copies and the new line go in below the cursor line one after the
+  // other, so that the line counts of the status line follow them as one
+  // run instead of counting the document afresh.
+  LineRecord* at = C;
+  for (LineRecord* k = first; k;) {
+    LineRecord* next = k->next;
+    ls.linkAfter(at, k);
+    k->blockStart = 1;
+    k->blockEnd = column(k->capacity);
+    at = k;
+    k = next;
   }
+  ls.linkAfter(at, R);
+  if (wasBreak != C->isPageBreak()) ls.layoutChanged();
   C->blockStart = column(c);
   C->blockEnd = column(C->capacity);
   R->blockStart = 1;
@@ -436,8 +431,6 @@ void Blocks::copyLines() {
   b.begin = C;
   b.end = R;
   b.complete = true;
-  markInnerLines();
-  ls.layoutChanged();
   ls.recomputeCursorRows();
   finish();
 }

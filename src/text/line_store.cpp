@@ -123,7 +123,11 @@ void LineStore::freeBuffer(uint8_t* p, int size) { giveSlot(buffers_[size / 16 -
 
 // --- allocation ---------------------------------------------------------------
 
-LineRecord* LineStore::allocateLine(int n) {
+LineRecord* LineStore::allocateLine(int n) { return newLine(n, nullptr); }
+
+LineRecord* LineStore::copyLine(const LineRecord& src) { return newLine(src.capacity, &src); }
+
+LineRecord* LineStore::newLine(int n, const LineRecord* src) {
   if (n > 255 || n < 0) n = 255;
   Heap& heap = ed_.platform.heap();
   if (static_cast<uint64_t>(n) + kAllocateReserve >= heap.largestFreeBlock()) return nullptr;
@@ -136,7 +140,8 @@ LineRecord* LineStore::allocateLine(int n) {
     heap.give(kRecordCost + static_cast<uint64_t>(b));
     return nullptr;
   }
-  blankBuffer(t, b);
+  if (src) std::memcpy(t, src->text, static_cast<std::size_t>(b));
+  else blankBuffer(t, b);
   r->text = t;
   r->capacity = static_cast<uint16_t>(b - 1);
   ++liveLines_;

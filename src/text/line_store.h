@@ -101,6 +101,10 @@ class LineStore {
   // 16k - 1, at most 255), keeping the characters that fit.  False, with
   // nothing changed, when the reserve would be touched.
   bool fitLineBuffer(LineRecord* line, int n);
+  // A new line of the same capacity holding the whole buffer of src (its
+  // line-end kind included), not linked and without block columns; null
+  // when the reserve would be touched.
+  LineRecord* copyLine(const LineRecord& src);
   void freeLine(LineRecord* line);
   // Frees every line from first to the end of its list.
   void freeChain(LineRecord* first);
@@ -167,6 +171,9 @@ class LineStore {
   uint8_t* allocBuffer(int size);
   void freeBuffer(uint8_t* p, int size);
   LineRecord* allocRecord();
+  // A new line with room for n characters: blank, or a copy of src's buffer
+  // (src has that capacity).
+  LineRecord* newLine(int n, const LineRecord* src);
   void freeRecord(LineRecord* r);
 
   Editor& ed_;
