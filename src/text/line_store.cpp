@@ -261,12 +261,13 @@ bool LineStore::joinNextLine() {
   c->endOrdinarily();
   if (wasBreak != c->isPageBreak()) layoutChanged();
   BlockMarks& b = ed_.block;
+  auto column = [](int v) { return static_cast<uint8_t>(v < kMaxColumn ? v : kMaxColumn); };
   if (b.begin == n) {
     b.begin = c;
-    c->blockStart = static_cast<uint8_t>(n->blockStart + w.cursorCol - 1);
+    c->blockStart = column(n->blockStart + w.cursorCol - 1);
   }
   if (b.end == n) {
-    c->blockEnd = static_cast<uint8_t>(n->blockEnd + w.cursorCol - 1);
+    c->blockEnd = column(n->blockEnd + w.cursorCol - 1);
     b.end = c;
   } else if (n->blockStart != 0 && n->blockEnd != 0) {
     c->blockEnd = static_cast<uint8_t>(c->capacity);

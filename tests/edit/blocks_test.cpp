@@ -824,6 +824,23 @@ TEST(BlockDelete, AClosedUpLineTooLongIsRefused) {
   EXPECT_EQ(h.lines(), text);
 }
 
+TEST(BlockDelete, NoMemoryToCloseUpChangesNothing) {
+  Harness h;
+  h.start();
+  // The begin line's buffer (capacity 15) must grow to take the rest of
+  // the end line.
+  const Lines text = {"short BEGIN", "inside", "END" + std::string(40, 'z')};
+  h.load(text);
+  mark(h, 1, 7, 3, 4);
+  h.leaveFree(4127);
+  h.platform.pushKey(11);
+  h.platform.pushKey('y');
+  EXPECT_EQ(reportAfter(h), "No more memory available");
+  EXPECT_EQ(h.lines(), text);
+  EXPECT_EQ(h.editor.lines.undeleteCount(), 0);
+  EXPECT_EQ(blockText(h), (Lines{"BEGIN", "inside", "END"}));
+}
+
 TEST(BlockDelete, MarkersOnRemovedLinesAreCleared) {
   Harness h;
   h.start();

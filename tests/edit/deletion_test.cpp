@@ -274,6 +274,30 @@ TEST(Backspace, BlockColumnsFollow) {
   }
 }
 
+TEST(Backspace, AJoinCarriesTheBlockMarksUp) {
+  Harness h;
+  h.start();
+  h.load({"abc", "defgh", "ijk"});
+  h.placeCursor(2, 3);
+  h.press(scan::kF7);
+  h.placeCursor(3, 3);
+  h.press(scan::kF8);
+  h.placeCursor(2, 1);
+  h.keys({8});
+  ASSERT_EQ(h.lines(), (Lines{"abcdefgh", "ijk"}));
+  EXPECT_EQ(h.editor.block.begin, h.line(1));
+  EXPECT_EQ(h.line(1)->blockStart, 6);
+  EXPECT_EQ(blockCells(h, 3, 1, 10), ".....BBBBB");
+  EXPECT_EQ(blockCells(h, 4, 1, 4), "BB..");
+  // And the end line joined onto the begin line.
+  h.placeCursor(2, 1);
+  h.keys({8});
+  ASSERT_EQ(h.lines(), Lines{"abcdefghijk"});
+  EXPECT_EQ(h.editor.block.end, h.line(1));
+  EXPECT_EQ(h.line(1)->blockEnd, 10);
+  EXPECT_EQ(blockCells(h, 3, 1, 12), ".....BBBBB..");
+}
+
 // --- the character stores ----------------------------------------------------------------
 
 TEST(Undelete, DeletedAndBackspacedCharactersComeBackInReadingOrder) {
