@@ -1000,3 +1000,57 @@ TEST(TextEdit, InsertRefusesTextBeyondTheLastColumn) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+// --- from the menus --------------------------------------------------------------------------
+
+TEST(BlockMenu, TheBlockAndGoToItems) {
+  Harness h;
+  h.start();
+  h.load({"abcdefgh", "12345", "last"});
+  auto menu = [&](char bar, char item, const std::string& answer = "") {
+    h.platform.pushExtended(scan::kF10);
+    h.platform.pushKey(static_cast<uint8_t>(bar));
+    h.platform.pushKey(static_cast<uint8_t>(item));
+    h.platform.pushText(answer);
+    h.run();
+    EXPECT_FALSE(h.editor.menu.active) << bar << item;
+  };
+  h.placeCursor(1, 3);
+  menu('b', 'b');  // Begin
+  h.placeCursor(1, 6);
+  menu('b', 'e');  // End
+  EXPECT_EQ(blockText(h), Lines{"cde"});
+  h.placeCursor(2, 3);
+  menu('b', 'c');  // Copy
+  EXPECT_EQ(h.lines(), (Lines{"abcdefgh", "12cde345", "last"}));
+  EXPECT_EQ(blockCells(h, 4, 1, 8), "..BBB...");
+  h.placeCursor(3, 5);
+  menu('b', 'm');  // Move
+  EXPECT_EQ(h.lines(), (Lines{"abcdefgh", "12345", "lastcde"}));
+  menu('b', 'd');  // Delete
+  EXPECT_EQ(h.lines(), (Lines{"abcdefgh", "12345", "last"}));
+  EXPECT_EQ(h.editor.block.begin, nullptr);
+  // Go to: the block's ends and the markers.
+  h.placeCursor(1, 2);
+  menu('b', 'b');
+  h.placeCursor(2, 4);
+  menu('b', 'e');
+  h.placeCursor(3, 1);
+  menu('g', 'b');  // Begin block
+  EXPECT_EQ(h.win().currentLine, h.line(1));
+  EXPECT_EQ(h.win().cursorCol, 2);
+  menu('g', 'k');  // end blocK
+  EXPECT_EQ(h.win().currentLine, h.line(2));
+  EXPECT_EQ(h.win().cursorCol, 3);
+  menu('g', 's', "7\r");  // Set marker, number 7
+  EXPECT_EQ(h.editor.markers.lines[6], h.line(2));
+  h.placeCursor(3, 1);
+  menu('g', 'g', "\r");  // Go marker, the number offered is 7
+  EXPECT_EQ(h.win().currentLine, h.line(2));
+}
+
+}  // namespace
+}  // namespace brimol::test
