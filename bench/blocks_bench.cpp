@@ -8,8 +8,12 @@
 //   cmake --build build-rel --target brimol_bench -j2
 //   build-rel/brimol_bench --benchmark_filter='Block'
 // Read the results as:
-//   BM_BlockCopy, BM_BlockMove and BM_BlockDelete against BM_BlockOpenFile:
-//   each may take at most as long as the open;
+//   BM_BlockCopy, BM_BlockMove and BM_BlockDelete against BM_BlockOpenFile,
+//   and BM_BlockCopyFirst against BM_BlockOpenFileFirst (both into memory
+//   the process never used): each may take at most as long as the open
+//   (run with --benchmark_repetitions=5 and compare the medians: on a
+//   virtual machine the first touch of new memory now and then costs many
+//   times its usual price, in either benchmark);
 //   BM_BlockMarkAndHide/10 (ten lines) in documents of 1,000 and 2,000,000
 //   lines: the same time for both (no line outside the block is walked);
 //   BM_BlockMarkAndHide of 1,000,000 lines for scale.
@@ -131,12 +135,22 @@ void BM_BlockOpenFile(benchmark::State& state) {
 }
 
 // The block is lines 500,001 to 1,500,000; the copy goes to the end of the
-// document and is deleted again between the measurements.
+// document and is deleted again between the measurements.  With range(0)
+// set, one copy is made and deleted before: the copies then take the memory
+// the deleted lines left (BM_BlockCopy); without, the single copy measured
+// takes memory the process has never used (BM_BlockCopyFirst, like
+// BM_BlockOpenFileFirst for the open).
 void BM_BlockCopy(benchmark::State& state) {
   Document d(kDocumentLines);
   LineRecord* from = d.line(kDocumentLines / 4 + 1);
   LineRecord* after = d.line(kDocumentLines / 4 + kBlockLines + 1);
   LineRecord* last = d.line(kDocumentLines);
+  if (state.range(0)) {
+    d.markLines(from, after);
+    d.cursorTo(last);
+    d.h.editor.blocks.copy();
+    d.h.editor.blocks.remove();
+  }
   for (auto _ : state) {
     state.PauseTiming();
     d.markLines(from, after);
@@ -214,7 +228,9 @@ void BM_BlockMarkAndHide(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BlockOpenFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_BlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BlockOpenFile)->Name("BM_BlockOpenFileFirst")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BlockCopy)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BlockCopy)->Name("BM_BlockCopyFirst")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BlockMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(BM_BlockDelete)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BlockMarkAndHide)

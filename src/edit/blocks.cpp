@@ -300,7 +300,9 @@ void Blocks::finish() {
 // --- copy --------------------------------------------------------------------------------------
 
 void Blocks::copy() {
-  if (!usableChain()) {
+  // Whether the end line follows the begin line is found out on the way
+  // through the block's lines (the copy walks them anyway).
+  if (!usable()) {
     ed_.messages.report(msg::kNoBlock);
     return;
   }
@@ -383,45 +385,65 @@ void Blocks::copyLines() {
     ed_.messages.report(msg::kNoMemory);
     return;
   }
-  LineRecord* first = nullptr;
-  LineRecord* last = nullptr;
+  if (lengthOf(upper) > C->capacity && !ls.fitLineBuffer(C, lengthOf(upper))) {
+    ls.freeLine(R);
+    ed_.messages.report(msg::kNoMemory);
+    return;
+  }
+  // Lines split off the block carry marks next to it; they go now.
+  auto marked = [](const LineRecord* l) { return l->blockStart != 0 || l->blockEnd != 0; };
+  for (LineRecord* l = B->prev; l && marked(l); l = l->prev) l->blockStart = l->blockEnd = 0;
+  for (LineRecord* l = E->next; l && marked(l); l = l->next) l->blockStart = l->blockEnd = 0;
+  // One pass over the lines between: each is copied straight into place
+  // below the cursor line (marked whole, as a line inside the new block)
+  // and loses its own marks.  Linked one after the other, the copies make
+  // one run that the line counts of the status line follow.
+  ls.startRun();
+  LineRecord* at = C;
+  LineRecord* src = B->next;
   bool ok = true;
-  for (const LineRecord* src = B->next; src != E; src = src->next) {
+  for (; src && src != E; src = src->next) {
     LineRecord* k = ls.copyLine(*src);
     if (!k) {
       ok = false;
       break;
     }
-    k->prev = last;
-    if (last) last->next = k;
-    else first = k;
-    last = k;
+    k->blockStart = 1;
+    k->blockEnd = column(k->capacity);
+    ls.linkAfter(at, k);
+    at = k;
+    src->blockStart = src->blockEnd = 0;
   }
-  if (ok && lengthOf(upper) > C->capacity) ok = ls.fitLineBuffer(C, lengthOf(upper));
-  if (!ok) {
-    if (last) last->next = nullptr;
-    ls.freeChain(first);
+  if (!ok || !src) {
+    // Out of memory, or no end line below the begin line: the copies go
+    // again and the lines passed get their marks back.
+    if (at != C) {
+      LineRecord* first = C->next;
+      C->next = at->next;
+      if (at->next) at->next->prev = C;
+      at->next = nullptr;
+      ls.freeChain(first);
+    }
     ls.freeLine(R);
-    ed_.messages.report(msg::kNoMemory);
+    ls.layoutChanged();
+    if (!ok) {
+      for (LineRecord* l = B->next; l != src; l = l->next) {
+        l->blockStart = 1;
+        l->blockEnd = column(l->capacity);
+      }
+      ed_.messages.report(msg::kNoMemory);
+    } else {
+      ed_.render.clearBlock();
+      ed_.messages.report(msg::kNoBlock);
+    }
     return;
   }
-  zeroMarkedLines();
+  B->blockStart = B->blockEnd = 0;
+  E->blockStart = E->blockEnd = 0;
   const bool wasBreak = C->isPageBreak();
   store(*C, upper);
   C->text[0] = 1;
   store(*R, lower);
-  // The copies and the new line go in below the cursor line one after the
-  // other, so that the line counts of the status line follow them as one
-  // run instead of counting the document afresh.
-  LineRecord* at = C;
-  for (LineRecord* k = first; k;) {
-    LineRecord* next = k->next;
-    ls.linkAfter(at, k);
-    k->blockStart = 1;
-    k->blockEnd = column(k->capacity);
-    at = k;
-    k = next;
-  }
   ls.linkAfter(at, R);
   if (wasBreak != C->isPageBreak()) ls.layoutChanged();
   C->blockStart = column(c);

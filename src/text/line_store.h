@@ -120,6 +120,9 @@ class LineStore {
     ++layoutVersion_;
     lastChange_ = {};
   }
+  // Lines linked from now on make a run of their own instead of continuing
+  // the run linked last, so that a count taken in between can follow them.
+  void startRun() { lastChange_ = {}; }
   uint64_t layoutVersion() const { return layoutVersion_; }
   const LayoutChange& lastChange() const { return lastChange_; }
 
