@@ -469,18 +469,19 @@ TEST(BlockCopy, NoMemoryLeavesBothDocumentsWhole) {
     int b1, c1, b2, c2, line, col;
   };
   const Case cases[] = {
-      {"one line", 1, 1, 1, 5, 3, 40},
-      {"several lines", 1, 2, 3, 3, 4, 2},
+      {"one line", 1, 1, 1, 5, 5, 40},
+      {"several lines", 1, 2, 4, 3, 5, 2},
   };
   for (const Case& c : cases) {
-    const Lines text = {"first line", "second line", "third line", "fourth line"};
+    const Lines text = {"first line", "second line", "third line", "fourth line", "fifth line"};
     // Enough for some lines of the copy but not all of them.
-    for (uint64_t spare : {4100, 4200, 4300, 4400}) {
+    for (uint64_t spare : {4100, 4150, 4200, 4250, 4300, 4400}) {
       Harness h;
       h.start();
       h.load(text);
       mark(h, c.b1, c.c1, c.b2, c.c2);
       h.placeCursor(c.line, c.col);
+      const Lines marked = blockText(h);
       const std::size_t live = h.editor.lines.liveLines();
       h.leaveFree(spare);
       h.platform.pushKey(11);
@@ -488,13 +489,14 @@ TEST(BlockCopy, NoMemoryLeavesBothDocumentsWhole) {
       std::string shown = reportAfter(h);
       if (shown.empty()) {
         // The copy fitted after all; its text is then complete.
-        EXPECT_GT(h.lines().size(), c.b1 == c.b2 ? 3u : 4u) << c.name << " " << spare;
+        EXPECT_GT(h.lines().size(), c.b1 == c.b2 ? 4u : 5u) << c.name << " " << spare;
         continue;
       }
       EXPECT_EQ(shown, "No more memory available") << c.name << " " << spare;
       EXPECT_EQ(h.lines(), text) << c.name << " " << spare;
       EXPECT_EQ(h.editor.lines.liveLines(), live) << c.name << " " << spare;
       EXPECT_EQ(h.editor.block.begin, h.line(c.b1)) << c.name << " " << spare;
+      EXPECT_EQ(blockText(h), marked) << c.name << " " << spare << ": the block is marked as before";
     }
   }
 }
