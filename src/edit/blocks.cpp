@@ -59,6 +59,14 @@ void store(LineRecord& l, const Text& t) {
   if (n) std::memcpy(l.text + 1, t.data(), n);
 }
 
+// The line end of the cursor line once the head of a block stands at its
+// end: an ordinary hard one, but where the block's begin line was a piece
+// of a longer line of the file (or ended by LF alone), the copy keeps that,
+// so the copied text is the text of the block.
+uint8_t headLineEnd(const LineRecord& begin) {
+  return begin.hasNoLineEnd() || begin.text[0] == lineend::kLfAlone ? begin.text[0] : lineend::kHard;
+}
+
 // Window drawing is off while a block command rearranges lines, and on
 // again on every way out.
 class RedrawOff {
@@ -441,8 +449,9 @@ void Blocks::copyLines() {
   B->blockStart = B->blockEnd = 0;
   E->blockStart = E->blockEnd = 0;
   const bool wasBreak = C->isPageBreak();
+  const uint8_t headEnd = headLineEnd(*B);
   store(*C, upper);
-  C->text[0] = 1;
+  C->text[0] = headEnd;
   store(*R, lower);
   ls.linkAfter(at, R);
   if (wasBreak != C->isPageBreak()) ls.layoutChanged();
@@ -670,9 +679,13 @@ void Blocks::moveLines() {
       if (l == last) break;
     }
   }
+  const uint8_t headEnd = headLineEnd(*B);
   store(*B, closed);
+  // Closing up joins what is left of the two lines: like every join, it
+  // gives a piece of a long line of the file an ordinary end.
+  B->endOrdinarily();
   store(*C, upper);
-  C->text[0] = 1;
+  C->text[0] = headEnd;
   store(*R, lower);
   ls.linkAfter(C, R);
   if (first) {
@@ -805,6 +818,7 @@ void Blocks::removeLines() {
     if (l == E) break;
   }
   store(*B, closed);
+  B->endOrdinarily();  // a join, as for a move
   LineRecord* first = B->next;
   B->next = E->next;
   if (E->next) E->next->prev = B;

@@ -860,6 +860,34 @@ TEST(BlockDelete, MarkersOnRemovedLinesAreCleared) {
   EXPECT_EQ(m[3], h.line(2));
 }
 
+// --- pieces of long lines of the file ------------------------------------------------------------
+
+TEST(BlockLineEnds, TheSavedTextKeepsTheBlocksLinesWhole) {
+  struct Case {
+    const char* name;
+    uint8_t second;  // ^K C, V or Y
+    std::string bytes;
+  };
+  // "alpha beta" is a piece of the line "alpha betagamma" of the file; the
+  // block is "beta" and "gamma".
+  const Case cases[] = {
+      {"copy: the copy is one line of the file too", 'c', "alpha betagamma\r\nxbetagamma\r\n"},
+      {"move: the place it left ends its line", 'v', "alpha\r\nxbetagamma\r\n"},
+      {"delete: the place it left ends its line", 'y', "alpha\r\nx\r\n"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.start();
+    h.load({"alpha beta", "gamma", "x"});
+    h.line(1)->text[0] = lineend::kNone;
+    mark(h, 1, 7, 2, 6);
+    h.placeCursor(3, 2);
+    h.keys({11, c.second});
+    ASSERT_TRUE(h.editor.writer.writeLines("C:\\OUT.TXT", h.line(1))) << c.name;
+    EXPECT_EQ(h.readFile("out.txt"), c.bytes) << c.name;
+  }
+}
+
 // --- between the windows ------------------------------------------------------------------------
 
 // Two windows on two documents: the current (lower) one shows lower, the
