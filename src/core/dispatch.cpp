@@ -31,6 +31,8 @@ void Dispatcher::runCode(uint8_t c) {
     case ctl('D'): cur.charRight(); break;
     case ctl('E'): cur.lineUp(); break;
     case ctl('F'): cur.wordRight(); break;
+    case ctl('G'): ed_.deletion.deleteCharacter(); break;
+    case ctl('H'): ed_.deletion.backspace(); break;
     case ctl('I'): cur.tab(); break;
     case ctl('J'): insertPageBreak(); break;
     case ctl('K'): prefixK(readPrefixKey()); break;
@@ -50,11 +52,14 @@ void Dispatcher::runCode(uint8_t c) {
     case ctl('Q'): prefixQ(readPrefixKey()); break;
     case ctl('R'): cur.pageUp(); break;
     case ctl('S'): cur.charLeft(); break;
+    case ctl('T'): ed_.deletion.deleteWordRight(); break;
     case ctl('V'): ed_.toggles.toggleInsert(); break;
     case ctl('W'): cur.topOfFile(); break;
     case ctl('X'): cur.lineDown(); break;
+    case ctl('Y'): ed_.deletion.deleteLine(); break;
     case ctl('Z'): cur.endOfFile(); break;
     case 27: ed_.lines.restoreLastRemoved(); break;
+    case 127: ed_.deletion.deleteCharacter(); break;
     default: break;  // 0, 21, 28-31 do nothing
   }
 }
@@ -72,20 +77,30 @@ uint8_t Dispatcher::readPrefixKey() {
 }
 
 void Dispatcher::prefixK(uint8_t c) {
+  if (c >= '1' && c <= '9') {
+    ed_.markers.set(c - '0');
+    return;
+  }
   switch (c) {
+    case ctl('B'): ed_.blocks.markBegin(); break;
+    case ctl('C'): ed_.blocks.copy(); break;
     case ctl('D'):
     case ctl('S'): ed_.writer.save(); break;
     case ctl('F'): ed_.shell.runUnderDos(""); break;
     case ctl('G'): ed_.shell.runProgramPrompt(); break;
-    case ctl('H'): ed_.render.clearBlock(); break;
+    case ctl('H'): ed_.blocks.hide(); break;
+    case ctl('K'): ed_.blocks.markEnd(); break;
     case ctl('L'): ed_.spell.run(); break;
+    case ctl('M'): ed_.markers.promptSet(); break;
     case ctl('P'): ed_.print.printFileCommand(); break;
     case ctl('Q'):
       if (ed_.windows.abandonIfAllowed()) ed_.files.openFile(true);
       break;
     case ctl('R'): ed_.reader.readFileCommand(); break;
+    case ctl('V'): ed_.blocks.move(); break;
     case ctl('W'): ed_.writer.writeBlock(); break;
     case ctl('X'): ed_.writer.quit(); break;
+    case ctl('Y'): ed_.blocks.remove(); break;
     default: break;
   }
 }
@@ -113,12 +128,20 @@ void Dispatcher::prefixO(uint8_t c) {
 
 void Dispatcher::prefixQ(uint8_t c) {
   Cursor& cur = ed_.cursor;
+  if (c >= '1' && c <= '9') {
+    ed_.markers.goTo(c - '0');
+    return;
+  }
   switch (c) {
+    case ctl('B'): ed_.blocks.goToBegin(); break;
     case ctl('C'): cur.endOfFile(); break;
     case ctl('D'): cur.endOfLine(); break;
     case ctl('I'): ed_.toggles.toggleAutoIndent(); break;
+    case ctl('J'): ed_.markers.promptGoTo(); break;
+    case ctl('K'): ed_.blocks.goToEnd(); break;
     case ctl('R'): cur.topOfFile(); break;
     case ctl('S'): cur.startOfLine(); break;
+    case ctl('Y'): ed_.deletion.deleteToEndOfLine(); break;
     default: break;
   }
 }
@@ -129,6 +152,8 @@ void Dispatcher::prefixN(uint8_t c) {
     return;
   }
   switch (c) {
+    case ctl('A'): ed_.deletion.undeleteCharacter(); break;
+    case ctl('B'): ed_.deletion.unbackspaceCharacter(); break;
     case ctl('C'): ed_.toggles.toggleTallMode(); break;
     case ctl('D'): ed_.files.directoryList(true); break;
     case ctl('E'): ed_.cursor.topOfScreen(); break;

@@ -9,7 +9,9 @@
 #include "core/mouse.h"
 #include "core/settings.h"
 #include "edit/block.h"
+#include "edit/blocks.h"
 #include "edit/cursor.h"
+#include "edit/deletion.h"
 #include "edit/format.h"
 #include "edit/markers.h"
 #include "files/document.h"
@@ -73,6 +75,8 @@ class Editor {
   Formatting format;
   BlockMarks block;
   MarkerTable markers;
+  Deletion deletion;
+  Blocks blocks;
 
   // Search.
   FindTexts findTexts;

@@ -631,6 +631,8 @@ void DocumentReader::clearText() {
     if (l == ed_.block.begin || l == ed_.block.end) blockFreed = true;
     ed_.markers.clearLine(l);
   }
+  // The block is cleared while its lines still exist.
+  if (blockFreed) ed_.render.clearBlock();
   ed_.lines.freeChain(first->next);
   first->next = nullptr;
   std::memset(first->text, ' ', static_cast<std::size_t>(first->capacity) + 1);
@@ -660,7 +662,6 @@ void DocumentReader::clearText() {
     o->cursorCol = o->leftMargin;
     o->firstColumn = 1;
   }
-  if (blockFreed) ed_.render.clearBlock();
   video.setOutputPosition(1, 1);
   video.restoreCells(saved, 50);
   ed_.render.refresh();

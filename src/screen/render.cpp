@@ -131,32 +131,19 @@ void Renderer::drawCursorLine(const LineRecord& line) {
   if (ed_.app.mousePresent) p.mouseShow();
 }
 
-void Renderer::markBlockInnerLines() {
-  BlockMarks& b = ed_.block;
-  if (!b.begin || !b.end || b.begin == b.end) return;
-  for (LineRecord* l = b.begin->next; l && l != b.end; l = l->next) {
-    l->blockStart = 1;
-    l->blockEnd = static_cast<uint8_t>(l->capacity);
-  }
-}
-
-void Renderer::clearDocumentBlock(EditWindow& w) {
-  for (LineRecord* l = w.topLine; l; l = l->next) l->blockStart = l->blockEnd = 0;
-  for (LineRecord* l = w.topLine ? w.topLine->prev : nullptr; l; l = l->prev) l->blockStart = l->blockEnd = 0;
-}
+void Renderer::markBlockInnerLines() { ed_.blocks.markInnerLines(); }
 
 void Renderer::clearBlock() {
+  // Only the block's own lines carry block columns, so only they are
+  // cleared: forgetting a block costs its size, not the document's.
+  ed_.blocks.zeroMarkedLines();
   BlockMarks& b = ed_.block;
   b.begin = b.end = nullptr;
   Windows& ws = ed_.windows;
   EditWindow& cur = ed_.win();
-  clearDocumentBlock(cur);
-  if (ws.secondWindowOpen) {
+  if (ws.secondWindowOpen && !ws.zoomed) {
     EditWindow* other = cur.next;
-    if (other && other != &cur) {
-      clearDocumentBlock(*other);
-      if (!ws.zoomed) drawWindow(*other);
-    }
+    if (other && other != &cur) drawWindow(*other);
   }
   drawWindow(cur);
 }

@@ -27,7 +27,6 @@ class Renderer {
   void placeCursor();
 
  private:
-  void clearDocumentBlock(EditWindow& w);
   Editor& ed_;
 };
 

@@ -123,7 +123,11 @@ void LineStore::freeBuffer(uint8_t* p, int size) { giveSlot(buffers_[size / 16 -
 
 // --- allocation ---------------------------------------------------------------
 
-LineRecord* LineStore::allocateLine(int n) {
+LineRecord* LineStore::allocateLine(int n) { return newLine(n, nullptr); }
+
+LineRecord* LineStore::copyLine(const LineRecord& src) { return newLine(src.capacity, &src); }
+
+LineRecord* LineStore::newLine(int n, const LineRecord* src) {
   if (n > 255 || n < 0) n = 255;
   Heap& heap = ed_.platform.heap();
   if (static_cast<uint64_t>(n) + kAllocateReserve >= heap.largestFreeBlock()) return nullptr;
@@ -136,7 +140,8 @@ LineRecord* LineStore::allocateLine(int n) {
     heap.give(kRecordCost + static_cast<uint64_t>(b));
     return nullptr;
   }
-  blankBuffer(t, b);
+  if (src) std::memcpy(t, src->text, static_cast<std::size_t>(b));
+  else blankBuffer(t, b);
   r->text = t;
   r->capacity = static_cast<uint16_t>(b - 1);
   ++liveLines_;
@@ -237,28 +242,32 @@ bool LineStore::joinNextLine() {
   if (!c->next) return false;
   LineRecord* n = c->next;
   int k = n->length();
+  // The lower line's text must fit behind the cursor whole: a join that
+  // would push characters beyond the last column is refused, not cut.
+  if (k > 0 && w.cursorCol + k - 1 > kMaxColumn) {
+    ed_.messages.report(msg::kLineTooLong);
+    return false;
+  }
   if (!fitLineBuffer(c, k + w.cursorCol)) {
     ed_.messages.report(msg::kNoMemory);
     return false;
   }
+  const bool wasBreak = c->isPageBreak();
   if (n->isPageBreak()) n->text[1] = ' ';
-  // Characters that would go beyond position 254 are not carried over.
-  for (int i = 1; i <= k; ++i) {
-    int dest = w.cursorCol + i - 1;
-    if (dest > 254 || dest > c->capacity) break;
-    c->text[dest] = n->text[i];
-  }
+  for (int i = 1; i <= k; ++i) c->text[w.cursorCol + i - 1] = n->text[i];
   unlink(n);
   // The joined line ends like any other line, also when it was a piece of a
   // long line of the file.
   c->endOrdinarily();
+  if (wasBreak != c->isPageBreak()) layoutChanged();
   BlockMarks& b = ed_.block;
+  auto column = [](int v) { return static_cast<uint8_t>(v < kMaxColumn ? v : kMaxColumn); };
   if (b.begin == n) {
     b.begin = c;
-    c->blockStart = static_cast<uint8_t>(n->blockStart + w.cursorCol - 1);
+    c->blockStart = column(n->blockStart + w.cursorCol - 1);
   }
   if (b.end == n) {
-    c->blockEnd = static_cast<uint8_t>(n->blockEnd + w.cursorCol - 1);
+    c->blockEnd = column(n->blockEnd + w.cursorCol - 1);
     b.end = c;
   } else if (n->blockStart != 0 && n->blockEnd != 0) {
     c->blockEnd = static_cast<uint8_t>(c->capacity);
@@ -340,7 +349,15 @@ void LineStore::removeLine(LineRecord* l) {
   } while (w && w != first);
   // Markers.
   ed_.markers.clearLine(l);
-  // The undelete list.
+  keepRemoved(l);
+}
+
+void LineStore::deleteLine(LineRecord* l) {
+  unlink(l);
+  removeLine(l);
+}
+
+void LineStore::keepRemoved(LineRecord* l) {
   while (undeleteCount_ >= undeleteLimit_ && undeleteLimit_ != 0 && undeleteTail_) {
     LineRecord* t = undeleteTail_;
     undeleteTail_ = t->prev;

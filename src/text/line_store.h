@@ -85,6 +85,8 @@ class LineStore {
   static constexpr uint64_t kResizeReserve = 4096;
   // What a record costs the budget (the size it had on the PC).
   static constexpr uint64_t kRecordCost = 16;
+  // The last column a line can hold.
+  static constexpr int kMaxColumn = 255;
 
   explicit LineStore(Editor& ed);
   ~LineStore();
@@ -99,6 +101,10 @@ class LineStore {
   // 16k - 1, at most 255), keeping the characters that fit.  False, with
   // nothing changed, when the reserve would be touched.
   bool fitLineBuffer(LineRecord* line, int n);
+  // A new line of the same capacity holding the whole buffer of src (its
+  // line-end kind included), not linked and without block columns; null
+  // when the reserve would be touched.
+  LineRecord* copyLine(const LineRecord& src);
   void freeLine(LineRecord* line);
   // Frees every line from first to the end of its list.
   void freeChain(LineRecord* first);
@@ -114,6 +120,9 @@ class LineStore {
     ++layoutVersion_;
     lastChange_ = {};
   }
+  // Lines linked from now on make a run of their own instead of continuing
+  // the run linked last, so that a count taken in between can follow them.
+  void startRun() { lastChange_ = {}; }
   uint64_t layoutVersion() const { return layoutVersion_; }
   const LayoutChange& lastChange() const { return lastChange_; }
 
@@ -127,6 +136,12 @@ class LineStore {
   bool joinNextLine();
   // The caller has unlinked the line already.
   void removeLine(LineRecord* line);
+  // Unlinks the line from its document and removes it as above.
+  void deleteLine(LineRecord* line);
+  // The last step of removeLine alone: the line (already out of its
+  // document, with windows, block and markers repaired by the caller) goes
+  // to the head of the undelete list, or is freed when the limit is 0.
+  void keepRemoved(LineRecord* line);
   void restoreLastRemoved();
   void recomputeCursorRows();
 
@@ -159,6 +174,9 @@ class LineStore {
   uint8_t* allocBuffer(int size);
   void freeBuffer(uint8_t* p, int size);
   LineRecord* allocRecord();
+  // A new line with room for n characters: blank, or a copy of src's buffer
+  // (src has that capacity).
+  LineRecord* newLine(int n, const LineRecord* src);
   void freeRecord(LineRecord* r);
 
   Editor& ed_;

@@ -224,9 +224,12 @@ void Windows::closeWindow() {
   if (other->documentId != closing->documentId) {
     LineRecord* l = closing->topLine;
     while (l->prev) l = l->prev;
+    // The block and the markers must not keep pointing at the freed lines.
     bool blockHere = false;
-    for (LineRecord* p = l; p; p = p->next)
+    for (LineRecord* p = l; p; p = p->next) {
       if (p == ed_.block.begin || p == ed_.block.end) blockHere = true;
+      ed_.markers.clearLine(p);
+    }
     if (blockHere) ed_.render.clearBlock();
     ed_.lines.freeChain(l);
   }

@@ -110,22 +110,22 @@ const MenuCommand kSearchMenu[] = {
 const MenuCommand kGoToMenu[] = {
     {[](Editor& ed) { ed.cursor.topOfFile(); }, A::kClosesAfter},        // Top of file
     {[](Editor& ed) { ed.cursor.endOfFile(); }, A::kClosesAfter},        // End of file
-    {nullptr, A::kClosesAfter},                                          // Begin block
-    {nullptr, A::kClosesAfter},                                          // end blocK
+    {[](Editor& ed) { ed.blocks.goToBegin(); }, A::kClosesAfter},        // Begin block
+    {[](Editor& ed) { ed.blocks.goToEnd(); }, A::kClosesAfter},          // end blocK
     {[](Editor& ed) { ed.prompts.promptGoToLine(); }, A::kClosesAfter},  // Line
-    {nullptr, A::kClosesAfter},                                          // Go marker
-    {nullptr, A::kClosesAfter},                                          // Set marker
+    {[](Editor& ed) { ed.markers.promptGoTo(); }, A::kClosesAfter},      // Go marker
+    {[](Editor& ed) { ed.markers.promptSet(); }, A::kClosesAfter},       // Set marker
     {showHelp<help::kGoToCommands>, A::kStaysOpen},                      // Help
 };
 
 const MenuCommand kBlockMenu[] = {
-    {nullptr, A::kClosesAfter},                                              // Begin
-    {nullptr, A::kClosesAfter},                                              // End
-    {nullptr, A::kClosesFirst},                                              // Copy
-    {nullptr, A::kClosesFirst},                                              // Move
+    {[](Editor& ed) { ed.blocks.markBegin(); }, A::kClosesAfter},            // Begin
+    {[](Editor& ed) { ed.blocks.markEnd(); }, A::kClosesAfter},              // End
+    {[](Editor& ed) { ed.blocks.copy(); ed.render.drawWindow(ed.win()); }, A::kClosesFirst},   // Copy
+    {[](Editor& ed) { ed.blocks.move(); ed.render.drawWindow(ed.win()); }, A::kClosesFirst},   // Move
     {[](Editor& ed) { ed.reader.readFileCommand(); }, A::kClosesFirst},      // Read
     {[](Editor& ed) { ed.writer.writeBlock(); }, A::kClosesAfter},           // Write
-    {nullptr, A::kClosesFirst},                                              // Delete
+    {[](Editor& ed) { ed.blocks.remove(); ed.render.drawWindow(ed.win()); }, A::kClosesFirst}, // Delete
     {[](Editor& ed) { ed.render.clearBlock(); }, A::kClosesAfter},           // Hide
     {[](Editor& ed) { ed.spell.run(); }, A::kClosesFirst},                  // Spell check
     {showHelp<help::kBlockCommands>, A::kStaysOpen},                         // Help

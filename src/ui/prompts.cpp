@@ -333,6 +333,12 @@ void Prompts::promptGoToLine() {
   ed_.render.refresh();
 }
 
+bool Prompts::promptMarker(bool goTo) {
+  std::string scratch(10, ' ');
+  if (goTo) return numberBox(lastMarker, 1, 9, 27, 11, 23, "Which marker: ", &scratch);
+  return numberBox(lastMarker, 1, 9, 27, 12, 24, "Select marker: ", &scratch);
+}
+
 void Prompts::promptGoToColumn() {
   std::string scratch(10, ' ');
   if (numberBox(lastColumn, 1, 255, 27, 10, 23, "Which column: ", &scratch)) ed_.cursor.goToColumn(lastColumn);

@@ -52,6 +52,9 @@ class Prompts {
   void promptFrameColor();
   void promptGoToLine();
   void promptGoToColumn();
+  // The marker number for going to a marker ("Which marker: ") or setting
+  // one ("Select marker: "), into lastMarker; false when cancelled.
+  bool promptMarker(bool goTo);
 
   // Numbers asked last by the go-to prompts.
   int lastLine = 1;
