@@ -20,9 +20,14 @@ const std::string kEndOfJob = "\f\r\n";  // the last page leaves the printer
 
 class Printer {
  public:
-  Printer() {
+  // Without startNow the test writes its files first and calls begin().
+  explicit Printer(bool startNow = true) {
     fs::copy_file(std::string(BRIMOL_SOURCE_DATA_DIR) + "/EPSON.PRD", h.hostPath("EPSON.PRD"));
-    h.start();
+    if (startNow) begin();
+  }
+
+  void begin(const std::string& file = "") {
+    h.start(file);
     Settings& s = h.editor.settings;
     s.outputToFile = true;
     s.outputFileName = "C:\\OUT.PRN";
@@ -301,9 +306,9 @@ TEST(PrintJob, Utf8DocumentsPrintInCodePage437) {
 // What the editor writes for a UTF-8 document of LF line ends with soft
 // line ends (Format WS on) prints as the lines it shows.
 TEST(PrintJob, ADocumentSavedInUtf8WithSoftLineEndsPrintsItsLines) {
-  Printer p;
+  Printer p(false);
   p.h.writeFile("doc.txt", "un caf\xC3\xA9\n");
-  p.h.start("C:\\DOC.TXT");
+  p.begin("C:\\DOC.TXT");
   p.settings().formatWS = true;
   p.h.win().wordWrap = true;
   p.h.win().rightMargin = 12;
