@@ -23,7 +23,11 @@ void Renderer::placeCursor() {
 
 void Renderer::keepCursorVisible() {
   EditWindow& w = ed_.win();
-  if (w.cursorCol > 80 && w.firstColumn + 78 < w.cursorCol) w.firstColumn = w.cursorCol - 79;
+  // The cursor stays within the text columns: 1 to 80, or 1 to 79 while
+  // column 80 shows the scroll bar (on the bar the character under the
+  // cursor would be hidden and the cursor would sit on the bar).
+  const int last = ed_.settings.scrollBar ? 79 : 80;
+  if (w.cursorCol - w.firstColumn + 1 > last) w.firstColumn = w.cursorCol - last + 1;
   if (w.cursorCol < w.firstColumn) w.firstColumn = w.cursorCol;
 }
 

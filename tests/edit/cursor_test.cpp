@@ -68,28 +68,44 @@ TEST(CharacterMoves, LeftAndRightWithTheirBoundaries) {
   }
 }
 
+// The view moves sideways as the cursor passes the last text column: 80,
+// or 79 while column 80 shows the scroll bar (the cursor never stands on
+// the bar, where the character under it would be hidden).
 TEST(CharacterMoves, SidewaysScrollFollowsTheCursor) {
-  Harness h;
-  h.start();
-  std::string text;
-  for (int i = 0; i < 120; ++i) text += static_cast<char>('0' + i % 10);
-  h.load({text});
-  h.placeCursor(1, 79);
-  h.press(scan::kRight);
-  EXPECT_EQ(h.win().firstColumn, 1);
-  EXPECT_EQ(h.platform.cursorCol(), 80);
-  h.press(scan::kRight);  // column 81: the view moves one column
-  EXPECT_EQ(h.win().firstColumn, 2);
-  EXPECT_EQ(h.text(3, 1, 3), "123");
-  EXPECT_EQ(h.platform.cursorCol(), 80);
-  EXPECT_EQ(h.text(1, 74, 80), "Col  81");
-  // Back left to the first column shown, and one more: the view follows.
-  h.win().cursorCol = 2;
-  h.editor.render.placeCursor();
-  h.press(scan::kLeft);
-  EXPECT_EQ(h.win().firstColumn, 1);
-  EXPECT_EQ(h.text(3, 1, 3), "012");
-  EXPECT_EQ(h.platform.cursorCol(), 1);
+  struct Case {
+    bool scrollBar;
+    int firstAt80, screenAt80;  // after moving to text column 80
+    int firstAt81, screenAt81;  // and to 81
+  };
+  for (const Case& c : {Case{true, 2, 79, 3, 79}, Case{false, 1, 80, 2, 80}}) {
+    SCOPED_TRACE(c.scrollBar ? "scroll bar on" : "scroll bar off");
+    Harness h;
+    h.start();
+    h.editor.settings.scrollBar = c.scrollBar;
+    std::string text;
+    for (int i = 0; i < 120; ++i) text += static_cast<char>('0' + i % 10);
+    h.load({text});
+    h.placeCursor(1, 79);
+    EXPECT_EQ(h.win().firstColumn, 1);
+    EXPECT_EQ(h.platform.cursorCol(), 79);
+    h.press(scan::kRight);
+    EXPECT_EQ(h.win().firstColumn, c.firstAt80);
+    EXPECT_EQ(h.platform.cursorCol(), c.screenAt80);
+    // The character under the cursor is on screen: text column 80 is '9'.
+    EXPECT_EQ(h.ch(3, c.screenAt80), '9');
+    h.press(scan::kRight);
+    EXPECT_EQ(h.win().firstColumn, c.firstAt81);
+    EXPECT_EQ(h.platform.cursorCol(), c.screenAt81);
+    EXPECT_EQ(h.ch(3, c.screenAt81), '0');
+    EXPECT_EQ(h.text(1, 74, 80), "Col  81");
+    // Back left to the first column shown, and one more: the view follows.
+    h.win().cursorCol = c.firstAt81;
+    h.editor.render.placeCursor();
+    h.press(scan::kLeft);
+    EXPECT_EQ(h.win().firstColumn, c.firstAt81 - 1);
+    EXPECT_EQ(h.ch(3, 1), '0' + (c.firstAt81 - 2) % 10);
+    EXPECT_EQ(h.platform.cursorCol(), 1);
+  }
 }
 
 TEST(LineMoves, UpAndDownKeepTheColumnAndScroll) {
@@ -325,14 +341,14 @@ TEST(LineEnds, HomeGoesToTheLeftMarginEndAfterTheText) {
   std::string text(100, 'x');
   h.load({text, ""});
   h.placeCursor(1, 100);
-  ASSERT_EQ(h.win().firstColumn, 21);
+  ASSERT_EQ(h.win().firstColumn, 22);  // the cursor in column 79, left of the scroll bar
   h.press(scan::kHome);
   EXPECT_EQ(h.win().cursorCol, 5);
   EXPECT_EQ(h.win().firstColumn, 1);
   EXPECT_EQ(h.platform.cursorCol(), 5);
   h.press(scan::kEnd);
   EXPECT_EQ(h.win().cursorCol, 101);
-  EXPECT_EQ(h.win().firstColumn, 22);
+  EXPECT_EQ(h.win().firstColumn, 23);
   h.press(scan::kDown);
   h.press(scan::kEnd);  // a blank line: the left margin
   EXPECT_EQ(h.win().cursorCol, 5);
