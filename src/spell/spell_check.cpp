@@ -80,25 +80,9 @@ void SpellCheck::chooseRange() {
   BlockMarks& b = ed_.block;
   if (!b.begin || !b.end || !b.complete) return;
   blockEnd_ = b.end;
-  // The window whose document holds the block's end.
-  Windows& ws = ed_.windows;
-  EditWindow* found = nullptr;
-  EditWindow* w = ws.current;
-  do {
-    LineRecord* l = w->topLine;
-    while (l && l->prev) l = l->prev;
-    for (; l && !found; l = l->next)
-      if (l == b.end) found = w;
-    w = w->next;
-  } while (!found && w && w != ws.current);
-  if (!found) return;
-  if (found != ws.current) ws.switchWindow();
-  // To the block's beginning: its line on the first text row.
-  EditWindow& cur = ed_.win();
-  cur.topLine = cur.currentLine = b.begin;
-  cur.cursorRow = 1;
-  cur.cursorCol = std::max(1, static_cast<int>(b.begin->blockStart));
-  ed_.render.refresh();
+  // The check starts at the block's beginning when a window shows the
+  // block; otherwise it runs from the cursor, still ending at the block.
+  if (ed_.blocks.windowHolding(b.end)) ed_.blocks.goToBegin();
 }
 
 void SpellCheck::backToWordStart() {
