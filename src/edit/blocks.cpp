@@ -504,6 +504,18 @@ void Blocks::move() {
   }
 }
 
+bool Blocks::roomFor(LineRecord& line, int length) {
+  if (length > LineStore::kMaxColumn) {
+    ed_.messages.report(msg::kLineTooLong);
+    return false;
+  }
+  if (length > line.capacity && !ed_.lines.fitLineBuffer(&line, length)) {
+    ed_.messages.report(msg::kNoMemory);
+    return false;
+  }
+  return true;
+}
+
 void Blocks::moveWithinLine() {
   BlockMarks& b = ed_.block;
   EditWindow& w = ed_.win();
@@ -521,14 +533,7 @@ void Blocks::moveWithinLine() {
   Text target = C == B ? left : textOf(*C);
   insertAt(target, at, chars);
   const int length = lengthOf(target);
-  if (length > LineStore::kMaxColumn) {
-    ed_.messages.report(msg::kLineTooLong);
-    return;
-  }
-  if (length > C->capacity && !ed_.lines.fitLineBuffer(C, length)) {
-    ed_.messages.report(msg::kNoMemory);
-    return;
-  }
+  if (!roomFor(*C, length)) return;
   const bool wasBreak = B->isPageBreak() || C->isPageBreak();
   zeroMarkedLines();
   if (C != B) store(*B, left);
@@ -559,14 +564,7 @@ void Blocks::moveBeforeBlock() {
   Text end = textOf(*E);
   insertAt(end, e + 1, chars);
   const int length = lengthOf(end);
-  if (length > LineStore::kMaxColumn) {
-    ed_.messages.report(msg::kLineTooLong);
-    return;
-  }
-  if (length > E->capacity && !ed_.lines.fitLineBuffer(E, length)) {
-    ed_.messages.report(msg::kNoMemory);
-    return;
-  }
+  if (!roomFor(*E, length)) return;
   const bool wasBreak = B->isPageBreak() || E->isPageBreak();
   store(*B, begin);
   store(*E, end);
@@ -597,14 +595,7 @@ void Blocks::moveAfterBlock() {
   Text begin = textOf(*B);
   insertAt(begin, bs, chars);
   const int length = lengthOf(begin);
-  if (length > LineStore::kMaxColumn) {
-    ed_.messages.report(msg::kLineTooLong);
-    return;
-  }
-  if (length > B->capacity && !ed_.lines.fitLineBuffer(B, length)) {
-    ed_.messages.report(msg::kNoMemory);
-    return;
-  }
+  if (!roomFor(*B, length)) return;
   const bool wasBreak = B->isPageBreak() || E->isPageBreak();
   store(*E, end);
   store(*B, begin);
@@ -780,14 +771,7 @@ void Blocks::removeLines() {
   const Text after = columns(*E, e + 1, E->length());
   if (!after.empty()) appendAt(closed, bs, after);
   const int length = lengthOf(closed);
-  if (length > LineStore::kMaxColumn) {
-    ed_.messages.report(msg::kLineTooLong);
-    return;
-  }
-  if (length > B->capacity && !ls.fitLineBuffer(B, length)) {
-    ed_.messages.report(msg::kNoMemory);
-    return;
-  }
+  if (!roomFor(*B, length)) return;
   zeroMarkedLines();
   b.begin = b.end = nullptr;
   const bool linesBetween = B->next != E;

@@ -55,6 +55,10 @@ class Blocks {
  private:
   using Text = std::vector<uint8_t>;
 
+  // A line of the given length fits within column 255 and its buffer holds
+  // it (grown if need be); otherwise 41 or 35 is reported.
+  bool roomFor(LineRecord& line, int length);
+
   // The usable test, and the end line found at or below the begin line;
   // counts the lines strictly between them.
   bool usableChain(long* inner = nullptr) const;
