@@ -291,6 +291,57 @@ int copyOver(int from, const std::string& target) {
   return err;
 }
 
+// Makes a durable copy of the host file `target` under a new name beside it,
+// for putting the old content back if writing over it in place fails.
+int keepOldContent(const std::string& target, std::string& keep) {
+  std::string dir = parentOf(target);
+  std::string base = target.substr(target.rfind('/') + 1);
+  std::string name = joinHost(dir, "." + base + ".brimol-old-XXXXXX");
+  std::vector<char> tmpl(name.begin(), name.end());
+  tmpl.push_back('\0');
+  int out = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (out < 0) return errnoToDos(errno);
+  keep = tmpl.data();
+  int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = in < 0 ? errnoToDos(errno) : 0;
+  char buf[65536];
+  while (!err) {
+    ssize_t r = ::read(in, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) err = doserr::kDiskReadError;
+    if (r <= 0) break;
+    if (!writeAll(out, buf, static_cast<std::size_t>(r))) err = doserr::kDiskWriteError;
+  }
+  if (in >= 0) ::close(in);
+  if (!err && ::fsync(out) != 0) err = doserr::kDiskWriteError;
+  if (::close(out) != 0 && !err) err = doserr::kDiskWriteError;
+  if (err) {
+    ::unlink(keep.c_str());
+    keep.clear();
+  }
+  return err;
+}
+
+// Writes the content of the open file `from` over `target` in place, with the
+// old content kept aside until the new one is durable: a write that fails part
+// way puts the old content back.  Should even that fail, the copy of the old
+// content stays beside the file rather than being lost.
+int replaceInPlace(int from, const std::string& target) {
+  std::string keep;
+  if (int err = keepOldContent(target, keep)) return err;
+  int err = copyOver(from, target);
+  if (!err) {
+    ::unlink(keep.c_str());
+    return 0;
+  }
+  int old = ::open(keep.c_str(), O_RDONLY | O_CLOEXEC);
+  if (old >= 0) {
+    if (copyOver(old, target) == 0) ::unlink(keep.c_str());
+    ::close(old);
+  }
+  return err;
+}
+
 }  // namespace
 
 struct DosFileSystem::OpenFile {
@@ -666,7 +717,7 @@ int DosFileSystem::close(int handle) {
   files_.erase(it);
   if (f->temp.empty()) return ::close(f->fd) != 0 ? errnoToDos(errno) : 0;
   if (f->inPlace && !f->failed) {
-    int err = copyOver(f->fd, f->target);
+    int err = replaceInPlace(f->fd, f->target);
     ::close(f->fd);
     ::unlink(f->temp.c_str());
     return err;

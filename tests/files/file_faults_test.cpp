@@ -294,6 +294,29 @@ TEST(HardLinks, AFailedSaveKeepsEveryLinksOldText) {
   EXPECT_TRUE(h.editor.doc.textChanged);
 }
 
+TEST(HardLinks, NoWriteInPlaceWithoutACopyOfTheOldText) {
+  // The in-place write keeps the old content aside first; when even that copy
+  // cannot be made, the file is not touched.
+  std::string old;
+  for (int i = 0; i < 150; ++i) old += "an old line of the document, number " + std::to_string(i) + "\r\n";
+  Harness h;
+  h.writeFile("doc.txt", old);
+  fs::create_hard_link(h.hostPath("doc.txt"), h.hostPath("link.txt"));
+  h.start("C:\\DOC.TXT");
+  h.editor.settings.makeBackups = false;
+  h.load({"short"});
+  h.editor.doc.textChanged = true;
+  {
+    FileSizeLimit limit(4000);  // the new text fits, a copy of the old does not
+    pressThen(h, scan::kF2, "\x1B\x1B");
+  }
+  EXPECT_EQ(h.editor.messages.lastReported, doserr::kDiskWriteError);
+  EXPECT_EQ(h.readFile("doc.txt"), old);
+  EXPECT_EQ(h.readFile("link.txt"), old);
+  EXPECT_EQ(temporaries(h.dir.path()), 0);
+  EXPECT_TRUE(h.editor.doc.textChanged);
+}
+
 // --- a failed save's temporary file ------------------------------------------------------
 
 TEST(FailedSave, NoTemporaryFileWhileTheErrorIsShown) {
