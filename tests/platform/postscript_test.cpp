@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -372,6 +373,74 @@ TEST(PostScriptPrinter, GhostscriptFindsTheWordsOnTheirPages) {
   ASSERT_NE(two, std::string::npos);
   std::size_t size = xml.rfind("size=\"", two);
   EXPECT_LT(std::stod(xml.substr(size + 6)), 12.0);  // the subscript is smaller
+}
+
+// Reads a binary greymap ("P5") as ghostscript's pgmraw device writes it.
+struct Greymap {
+  int width = 0, height = 0;
+  std::string pixels;
+  bool dark(int x, int y) const { return static_cast<unsigned char>(pixels[y * width + x]) < 128; }
+};
+
+Greymap readGreymap(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  Greymap g;
+  std::string magic;
+  int maxval = 0;
+  f >> magic;
+  // Comment lines may follow the magic number.
+  while (f >> std::ws && f.peek() == '#') f.ignore(1 << 16, '\n');
+  f >> g.width >> g.height >> maxval;
+  f.get();
+  if (magic != "P5" || maxval != 255) return {};
+  g.pixels.resize(static_cast<std::size_t>(g.width) * g.height);
+  f.read(g.pixels.data(), static_cast<std::streamsize>(g.pixels.size()));
+  return g;
+}
+
+TEST(PostScriptPrinter, GhostscriptDrawsBoldDarkerAndTheUnderlineUnderTheWord) {
+  if (!haveGhostscript()) GTEST_SKIP() << "ghostscript is not installed";
+  test::TempDir dir;
+  const std::string word = "xxxxxxxxxx";  // letters without a horizontal stroke of their own
+  std::string in = word + "\r\n" + ESC + "E" + word + ESC + "F\r\n" + ESC + "-1" + word + ESC + "-0\r\n";
+  std::ofstream(dir.path() + "/out.ps", std::ios::binary) << render(in);
+  // The page as a picture for a look, and as a greymap to measure.
+  std::string cmd = "cd " + dir.path() +
+                    " && gs -q -dSAFER -dNOPAUSE -dBATCH -r144 -sDEVICE=png16m -sOutputFile=page.png out.ps"
+                    " && gs -q -dSAFER -dNOPAUSE -dBATCH -r144 -sDEVICE=pgmraw -sOutputFile=page.pgm out.ps";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(slurp(dir.path() + "/page.png").substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  Greymap g = readGreymap(dir.path() + "/page.pgm");
+  ASSERT_GT(g.width, 0);
+  int top = -1;
+  for (int y = 0; y < g.height && top < 0; ++y)
+    for (int x = 0; x < g.width; ++x)
+      if (g.dark(x, y)) {
+        top = y;
+        break;
+      }
+  ASSERT_GE(top, 0) << "the page is blank";
+  // At 144 dots an inch a line is 24 dots high and a character 14.4 wide.
+  struct Band {
+    int dark = 0, longestRun = 0;
+  };
+  auto band = [&](int line) {
+    Band b;
+    for (int y = top + 24 * line - 4; y < top + 24 * line + 20 && y < g.height; ++y) {
+      int run = 0;
+      for (int x = 0; x < g.width; ++x) {
+        run = g.dark(x, y) ? run + 1 : 0;
+        b.dark += g.dark(x, y);
+        b.longestRun = std::max(b.longestRun, run);
+      }
+    }
+    return b;
+  };
+  Band plain = band(0), bold = band(1), underlined = band(2);
+  EXPECT_GT(plain.dark, 0);
+  EXPECT_GT(bold.dark, plain.dark * 6 / 5) << "bold is not darker";
+  EXPECT_LT(plain.longestRun, 40);
+  EXPECT_GT(underlined.longestRun, 130) << "no line under the ten characters";
 }
 
 TEST(PostScriptPrinter, ArbitraryBytesMakeADocumentGhostscriptAccepts) {
