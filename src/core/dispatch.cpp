@@ -27,6 +27,7 @@ void Dispatcher::runCode(uint8_t c) {
   Cursor& cur = ed_.cursor;
   switch (c) {
     case ctl('A'): cur.wordLeft(); break;
+    case ctl('B'): ed_.format.reformatParagraph(); break;
     case ctl('C'): cur.pageDown(); break;
     case ctl('D'): cur.charRight(); break;
     case ctl('E'): cur.lineUp(); break;
@@ -108,6 +109,7 @@ void Dispatcher::prefixK(uint8_t c) {
 void Dispatcher::prefixO(uint8_t c) {
   Prompts& pr = ed_.prompts;
   switch (c) {
+    case ctl('C'): ed_.format.centerLine(); break;
     case ctl('G'):
       ed_.toggles.toggleGraphics();
       ed_.render.refresh();
@@ -165,6 +167,7 @@ void Dispatcher::prefixN(uint8_t c) {
     case ctl('H'): ed_.menuBar.run(); break;
     case ctl('I'): ed_.recorder.defineMacro(); break;
     case ctl('J'): ed_.toggles.toggleJustify(); break;
+    case ctl('K'): ed_.format.repaginate(); break;
     case ctl('L'): ed_.writer.saveAs(); break;
     case ctl('P'): ed_.print.printFileCommand(); break;
     case ctl('Q'):

@@ -332,8 +332,9 @@ void Typing::insertJustifySpace(LineRecord* line, int p) {
 void Typing::justifyLine(LineRecord* line, bool on, int k) {
   if (!on || !line) return;
   EditWindow& w = ed_.win();
-  // Print codes occupy no column on paper, so they widen the target.
-  const int target = w.rightMargin + k;
+  // Print codes occupy no column on paper, so they widen the target; but
+  // never past the last column, where a widened line would lose its end.
+  const int target = std::min(w.rightMargin + k, kMaxColumn);
   const int len = line->length();
   // A line already at (or, defensively, past) the margin is left alone.
   if (len == 0 || len >= target) return;

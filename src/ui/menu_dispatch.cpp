@@ -54,7 +54,7 @@ const MenuCommand kPrintMenu[] = {
     {[](Editor& ed) { ed.prompts.promptPageLength(); }, A::kStaysOpenRedrawn},    // paGe length
     {[](Editor& ed) { ed.prompts.promptLeftMargin(); }, A::kStaysOpenRedrawn},    // lEft margin
     {[](Editor& ed) { ed.prompts.promptRightMargin(); }, A::kStaysOpenRedrawn},   // Right margin
-    {nullptr, A::kClosesFirst},                                                   // repAginate
+    {[](Editor& ed) { ed.format.repaginate(); }, A::kClosesFirst},                // repAginate
     {[](Editor& ed) { ed.print.setPrinterCommand(); }, A::kStaysOpen},            // Set printer
     {[](Editor& ed) { ed.paramFile.save(); }, A::kClosesAfter},                   // saVe settings
     {showHelp<help::kPrinting>, A::kStaysOpen},                                   // Help
