@@ -62,6 +62,36 @@ constexpr int kPollEvery = 64;
 
 bool endsSentence(uint8_t c) { return c == '.' || c == '?' || c == '!'; }
 
+// A line's last and first non-blank positions (0 for a blank line), eight
+// blanks at a time: a reformat asks for them several times for each line,
+// mostly across the blank end of a buffer.
+constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+
+int lastNonBlank(const LineRecord& x) {
+  const uint8_t* t = x.text;
+  int n = x.capacity;
+  for (uint64_t v; n >= 8; n -= 8) {
+    std::memcpy(&v, t + n - 7, 8);
+    if (v != kEightBlanks) break;
+  }
+  while (n > 0 && t[n] == ' ') --n;
+  return n;
+}
+
+int firstNonBlank(const LineRecord& x) {
+  const uint8_t* t = x.text;
+  const int cap = x.capacity;
+  int i = 1;
+  for (uint64_t v; i + 7 <= cap; i += 8) {
+    std::memcpy(&v, t + i, 8);
+    if (v != kEightBlanks) break;
+  }
+  while (i <= cap && t[i] == ' ') ++i;
+  return i <= cap ? i : 0;
+}
+
+bool blank(const LineRecord& x) { return lastNonBlank(x) == 0; }
+
 // The keys repagination answers to, as plain codes: Up and Down by their
 // scan codes (so the letters H and P, whose codes these are, act alike).
 constexpr int kScanUp = 72, kScanDown = 80, kEnter = 13, kEsc = 27;
@@ -82,7 +112,7 @@ void Formatting::releaseBlock(const LineRecord& x) {
 void Formatting::reformatParagraph() {
   EditWindow& w = ed_.win();
   LineRecord* l = w.currentLine;
-  if (!l->isBlank() && !l->isPageBreak()) l = reflow(l, w.cursorCol);
+  if (!blank(*l) && !l->isPageBreak()) l = reflow(l, w.cursorCol);
   placeAfterParagraph(l);
 }
 
@@ -110,7 +140,7 @@ LineRecord* Formatting::reflow(LineRecord* l, int c) {
     const int edge = std::min(f.right + codes, kMaxColumn);
     releaseBlock(*line);
     line->endOrdinarily();
-    const int last = line->length();
+    const int last = lastNonBlank(*line);
     bool goOn;
     if (last > edge) {
       goOn = breakLine(f, edge, codes);
@@ -124,7 +154,7 @@ LineRecord* Formatting::reflow(LineRecord* l, int c) {
         f.next = f.line->next;
       }
     }
-    if (!goOn || f.line->isBlank() || f.line->isPageBreak()) break;
+    if (!goOn || blank(*f.line) || f.line->isPageBreak()) break;
     if (laidOut % kPollEvery == 0) keys.translateOneKey();
     if (keys.abortRequested) break;
     // The paragraph's last line of the document is still laid out: it may
@@ -136,17 +166,26 @@ LineRecord* Formatting::reflow(LineRecord* l, int c) {
 
 bool Formatting::prepareNext(Flow& f) {
   LineRecord& n = *f.next;
-  if (n.isBlank() || n.isPageBreak()) return true;  // the paragraph ends there
+  if (blank(n) || n.isPageBreak()) return true;  // the paragraph ends there
   releaseBlock(n);
   n.endOrdinarily();
   if (!align(n, f.left)) return false;
-  squeeze(n, 0);
+  // A line that only gave words from its front since it was squeezed is
+  // squeezed still: once is enough.
+  if (f.squeezed != &n) squeeze(n, 0);
+  f.squeezed = &n;
   return true;
 }
 
 bool Formatting::align(LineRecord& x, int left) {
-  if (x.isBlank() || x.isPageBreak()) return true;
-  const LineExtent e = lineExtent(x, x.capacity);
+  if (x.isPageBreak()) return true;
+  // The first non-blank from the left, the last from the right: a line
+  // is looked at once, not scanned whole.
+  LineExtent e;
+  e.last = lastNonBlank(x);
+  if (e.last == 0) return true;
+  e.first = firstNonBlank(x);
+  e.span = e.last - e.first + 1;
   // A text too long to start at the margin starts as far right as the last
   // column lets it, so that none of it is lost.
   const int to = std::min(left, kMaxColumn + 1 - e.span);
@@ -157,21 +196,31 @@ bool Formatting::align(LineRecord& x, int left) {
   }
   std::memmove(x.text + to, x.text + e.first, static_cast<std::size_t>(e.span));
   std::memset(x.text + 1, ' ', static_cast<std::size_t>(to - 1));
-  for (int i = to + e.span; i <= e.last; ++i) x.text[i] = ' ';
+  if (e.last >= to + e.span) std::memset(x.text + to + e.span, ' ', static_cast<std::size_t>(e.last - to - e.span + 1));
   return true;
 }
 
 void Formatting::squeeze(LineRecord& x, int s) {
-  const int last = x.length();
-  const int from = s > 0 ? s : x.firstNonBlank();
+  const int last = lastNonBlank(x);
+  const int from = s > 0 ? s : firstNonBlank(x);
   if (last == 0 || from >= last - 1) return;
   uint8_t* t = x.text;
-  // One pass: each character is kept or dropped by looking at the two
-  // written before it, so a long run of blanks costs its length, not its
-  // square.  A blank is dropped after a blank that does not follow a
-  // sentence end.
-  int out = from + 1;
-  for (int in = from + 1; in <= last; ++in) {
+  auto dropsNext = [&](int i) { return t[i] == ' ' && t[i + 1] == ' ' && !(i - 1 >= 1 && endsSentence(t[i - 1])); };
+  // Most lines have nothing to squeeze: find the first blank that goes.
+  int i = from;
+  for (;;) {
+    const void* b = std::memchr(t + i, ' ', static_cast<std::size_t>(last - i));
+    if (!b) return;
+    i = static_cast<int>(static_cast<const uint8_t*>(b) - t);
+    if (dropsNext(i)) break;
+    ++i;
+  }
+  // From there one pass: each character is kept or dropped by looking at
+  // the two written before it, so a long run of blanks costs its length,
+  // not its square.  A blank is dropped after a blank that does not follow
+  // a sentence end.
+  int out = i + 1;
+  for (int in = i + 1; in <= last; ++in) {
     const uint8_t ch = t[in];
     if (ch == ' ' && t[out - 1] == ' ' && !(out - 2 >= 1 && endsSentence(t[out - 2]))) continue;
     t[out++] = ch;
@@ -182,7 +231,7 @@ void Formatting::squeeze(LineRecord& x, int s) {
 bool Formatting::breakLine(Flow& f, int edge, int codes) {
   LineRecord& l = *f.line;
   if (l.isPageBreak()) return false;
-  const int last = l.length();
+  const int last = lastNonBlank(l);
   // k: the first position that goes to the new line.  A word that ends
   // at the edge itself stays, as it does when typing wraps words and when
   // a line is filled up to the edge; so a second ^B changes nothing.
@@ -218,11 +267,12 @@ bool Formatting::breakLine(Flow& f, int edge, int codes) {
 bool Formatting::fillFrom(Flow& f, int edge, int codes) {
   LineRecord& l = *f.line;
   LineRecord* n = f.next;
-  if (!n || n->isPageBreak() || n->isBlank()) return false;
-  const int last = l.length();
+  if (!n || n->isPageBreak() || blank(*n)) return false;
+  const int last = lastNonBlank(l);
   // N's text starts at the left margin (it was aligned), unless it was too
   // long to start there.
-  const int from = n->firstNonBlank();
+  const int from = firstNonBlank(*n);
+  const int nLast = lastNonBlank(*n);
   // room: how much of N is taken; one column stays free for the blank in
   // front of it, and the part taken ends at a word boundary.
   int room = edge - last - 1;
@@ -245,11 +295,12 @@ bool Formatting::fillFrom(Flow& f, int edge, int codes) {
   }
   std::memcpy(l.text + last + 2, n->text + from, static_cast<std::size_t>(room));
   std::memset(n->text + from, ' ', static_cast<std::size_t>(room));
-  if (!n->isBlank()) return true;
+  if (from + room <= nLast) return true;  // N keeps words
   // N gave all it had: it goes (to the undelete list), and L, which now
   // ends with N's text, ends as N did.
   LineRecord* after = n->next;
   l.text[0] = n->text[0] == lineend::kNone ? lineend::kHard : n->text[0];
+  if (f.squeezed == n) f.squeezed = nullptr;
   ed_.lines.deleteLine(n);
   f.next = after;
   return after != nullptr;
@@ -259,9 +310,9 @@ void Formatting::placeAfterParagraph(LineRecord* end) {
   EditWindow& w = ed_.win();
   if (end->next) {
     LineRecord* to = end->next;
-    while (to->isBlank() && to->next) to = to->next;
+    while (blank(*to) && to->next) to = to->next;
     w.currentLine = to;
-    w.cursorCol = to->isBlank() ? w.leftMargin : to->firstNonBlank();
+    w.cursorCol = blank(*to) ? w.leftMargin : firstNonBlank(*to);
   }
   ed_.lines.recomputeCursorRows();
   recount();

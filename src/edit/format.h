@@ -47,6 +47,8 @@ class Formatting {
     LineRecord* next = nullptr;
     int left = 1;
     int right = 75;
+    // The line below last squeezed (its runs of blanks are single now).
+    const LineRecord* squeezed = nullptr;
   };
 
   // The loop of the reformat from line L with the cursor column c; returns
