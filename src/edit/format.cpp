@@ -147,8 +147,11 @@ LineRecord* Formatting::reflow(LineRecord* l, int c) {
     } else if (last < edge) {
       goOn = fillFrom(f, edge, codes);
     } else {
-      line->text[0] = lineend::kSoft;
-      goOn = line->next != nullptr;
+      // Full to the edge: a soft end, unless the paragraph ends here too
+      // (its last line keeps its own kind of end).
+      const LineRecord* below = line->next;
+      if (below && !blank(*below) && !below->isPageBreak()) line->text[0] = lineend::kSoft;
+      goOn = below != nullptr;
       if (goOn) {
         f.line = line->next;
         f.next = f.line->next;

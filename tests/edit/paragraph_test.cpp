@@ -287,6 +287,10 @@ TEST(Reformat, SoftLineEndsInsideTheParagraphHardAtItsEnd) {
       {"broken lines", {"one two three", "", "four"}, false, "one two\x8d\nthree\r\n\r\nfour\r\n"},
       {"a line that takes the paragraph's last words ends as it did", {"one", "two", "", "four"}, true,
        "one two\r\n\r\nfour\r\n"},
+      {"lines full to the margin", {"one two.", "three.", "", "four"}, false,
+       "one two.\x8d\nthree.\r\n\r\nfour\r\n"},
+      {"the paragraph's last line full to the margin", {"one two.", "", "four"}, false,
+       "one two.\r\n\r\nfour\r\n"},
   };
   for (const Case& c : cases) {
     Harness h;
