@@ -109,15 +109,21 @@ bool DocumentWriter::save() {
   bool ok = true;
   if (ed_.settings.makeBackups && doc.documentName.find(".BAK") == std::string::npos && doc.onDisk) {
     std::string bak = backupName(doc.documentName);
-    int handle = 0;
-    if (dos.open(bak, OpenMode::kRead, handle) != 0) {
+    // Whether an old backup is there is asked of the directory, not of an
+    // open: a backup that cannot be read must still give way to the new one,
+    // or the save would go on and leave the file's old text nowhere.
+    if (!dos.fileExists(bak)) {
       // No old backup.  A backup that cannot be made is no reason not to save.
       dos.renameForBackup(doc.documentName, bak);
     } else {
-      int err = dos.close(handle);
-      if (err) ed_.messages.report(err);
-      else ed_.messages.report(dos.remove(bak));
-      ok = dos.renameForBackup(doc.documentName, bak) == 0;
+      // The old backup gives way to the file's present text; when either
+      // step fails the save stops, reported, with the file as it was.
+      int err = dos.remove(bak);
+      if (!err) err = dos.renameForBackup(doc.documentName, bak);
+      if (err) {
+        ed_.messages.report(err);
+        ok = false;
+      }
     }
   }
   if (ok) {
@@ -161,20 +167,15 @@ bool DocumentWriter::saveAsOrBlock(bool block) {
     ed_.reader.expandFileName(name);
     ed_.reader.dosForm(name);
     bool go = true;
-    int handle = 0;
-    if (dos.open(name, OpenMode::kRead, handle) == 0) {
-      int err = dos.close(handle);
-      if (err) {
-        ed_.messages.report(err);
-        go = false;
-      } else {
-        video.writeStringAt("File exists. Continue (Y/N)?   ", 11, 3, label);
-        uint8_t k;
-        do {
-          k = upperKey(ed_.keys.waitForKey());
-        } while (k != 'Y' && k != 'N' && k != 27);
-        go = k == 'Y';
-      }
+    // The directory says whether the file is there: a file that cannot be
+    // opened for reading is still not written over without the question.
+    if (dos.fileExists(name)) {
+      video.writeStringAt("File exists. Continue (Y/N)?   ", 11, 3, label);
+      uint8_t k;
+      do {
+        k = upperKey(ed_.keys.waitForKey());
+      } while (k != 'Y' && k != 'N' && k != 27);
+      go = k == 'Y';
     }
     // Writing over the file of a document read only in part loses the rest
     // of that file.

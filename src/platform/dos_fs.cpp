@@ -205,10 +205,10 @@ bool matchMask(const std::string& mask, const std::string& name) {
 }
 
 // Writes all of n bytes; false on an error or a short write.
-bool writeAll(int fd, const char* p, std::size_t n) {
+bool writeAll(HostCalls& io, int fd, const char* p, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
-    ssize_t r = ::write(fd, p + done, n - done);
+    ssize_t r = io.write(fd, p + done, n - done);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
     done += static_cast<std::size_t>(r);
@@ -217,32 +217,32 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 }
 
 // Copies the content of one host file into a new one (which must not exist).
-int copyHostFile(const std::string& from, const std::string& to, mode_t perm) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+int copyHostFile(HostCalls& io, const std::string& from, const std::string& to, mode_t perm) {
+  int in = io.open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errnoToDos(errno);
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perm);
+  int out = io.open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perm);
   if (out < 0) {
     int e = errno;
-    ::close(in);
+    io.close(in);
     return errnoToDos(e);
   }
   char buf[65536];
   int err = 0;
   for (;;) {
-    ssize_t r = ::read(in, buf, sizeof buf);
+    ssize_t r = io.read(in, buf, sizeof buf);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       err = doserr::kDiskReadError;
       break;
     }
     if (r == 0) break;
-    if (!writeAll(out, buf, static_cast<std::size_t>(r))) {
+    if (!writeAll(io, out, buf, static_cast<std::size_t>(r))) {
       err = doserr::kDiskWriteError;
       break;
     }
   }
-  ::close(in);
-  if (::close(out) != 0 && !err) err = doserr::kDiskWriteError;
+  io.close(in);
+  if (io.close(out) != 0 && !err) err = doserr::kDiskWriteError;
   if (err) ::unlink(to.c_str());
   return err;
 }
@@ -250,11 +250,11 @@ int copyHostFile(const std::string& from, const std::string& to, mode_t perm) {
 // Puts the complete content of the open file `from` over the file `target`
 // in place and makes it durable.  Room for a longer content is taken first,
 // so a full disk stops the save before the file is touched.
-int copyOver(int from, const std::string& target) {
+int copyOver(HostCalls& io, int from, const std::string& target) {
   struct stat st;
   if (::fstat(from, &st) != 0) return errnoToDos(errno);
   const off_t size = st.st_size;
-  int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  int out = io.open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (out < 0) return errnoToDos(errno);
   struct stat old;
   int err = ::fstat(out, &old) != 0 ? errnoToDos(errno) : 0;
@@ -267,7 +267,7 @@ int copyOver(int from, const std::string& target) {
   }
   char buf[65536];
   for (off_t pos = 0; !err && pos < size;) {
-    ssize_t r = ::pread(from, buf, sizeof buf, pos);
+    ssize_t r = io.pread(from, buf, sizeof buf, pos);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) {
       err = doserr::kDiskReadError;
@@ -275,7 +275,7 @@ int copyOver(int from, const std::string& target) {
     }
     std::size_t n = static_cast<std::size_t>(r);
     for (std::size_t done = 0; done < n;) {
-      ssize_t w = ::pwrite(out, buf + done, n - done, pos + static_cast<off_t>(done));
+      ssize_t w = io.pwrite(out, buf + done, n - done, pos + static_cast<off_t>(done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
         err = doserr::kDiskWriteError;
@@ -286,35 +286,35 @@ int copyOver(int from, const std::string& target) {
     pos += static_cast<off_t>(n);
   }
   if (!err && ::ftruncate(out, size) != 0) err = doserr::kDiskWriteError;
-  if (!err && ::fsync(out) != 0) err = doserr::kDiskWriteError;
-  if (::close(out) != 0 && !err) err = doserr::kDiskWriteError;
+  if (!err && io.fsync(out) != 0) err = doserr::kDiskWriteError;
+  if (io.close(out) != 0 && !err) err = doserr::kDiskWriteError;
   return err;
 }
 
 // Makes a durable copy of the host file `target` under a new name beside it,
 // for putting the old content back if writing over it in place fails.
-int keepOldContent(const std::string& target, std::string& keep) {
+int keepOldContent(HostCalls& io, const std::string& target, std::string& keep) {
   std::string dir = parentOf(target);
   std::string base = target.substr(target.rfind('/') + 1);
   std::string name = joinHost(dir, "." + base + ".brimol-old-XXXXXX");
   std::vector<char> tmpl(name.begin(), name.end());
   tmpl.push_back('\0');
-  int out = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  int out = io.mkostemp(tmpl.data(), O_CLOEXEC);
   if (out < 0) return errnoToDos(errno);
   keep = tmpl.data();
-  int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = io.open(target.c_str(), O_RDONLY | O_CLOEXEC);
   int err = in < 0 ? errnoToDos(errno) : 0;
   char buf[65536];
   while (!err) {
-    ssize_t r = ::read(in, buf, sizeof buf);
+    ssize_t r = io.read(in, buf, sizeof buf);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) err = doserr::kDiskReadError;
     if (r <= 0) break;
-    if (!writeAll(out, buf, static_cast<std::size_t>(r))) err = doserr::kDiskWriteError;
+    if (!writeAll(io, out, buf, static_cast<std::size_t>(r))) err = doserr::kDiskWriteError;
   }
-  if (in >= 0) ::close(in);
-  if (!err && ::fsync(out) != 0) err = doserr::kDiskWriteError;
-  if (::close(out) != 0 && !err) err = doserr::kDiskWriteError;
+  if (in >= 0) io.close(in);
+  if (!err && io.fsync(out) != 0) err = doserr::kDiskWriteError;
+  if (io.close(out) != 0 && !err) err = doserr::kDiskWriteError;
   if (err) {
     ::unlink(keep.c_str());
     keep.clear();
@@ -326,18 +326,18 @@ int keepOldContent(const std::string& target, std::string& keep) {
 // old content kept aside until the new one is durable: a write that fails part
 // way puts the old content back.  Should even that fail, the copy of the old
 // content stays beside the file rather than being lost.
-int replaceInPlace(int from, const std::string& target) {
+int replaceInPlace(HostCalls& io, int from, const std::string& target) {
   std::string keep;
-  if (int err = keepOldContent(target, keep)) return err;
-  int err = copyOver(from, target);
+  if (int err = keepOldContent(io, target, keep)) return err;
+  int err = copyOver(io, from, target);
   if (!err) {
     ::unlink(keep.c_str());
     return 0;
   }
-  int old = ::open(keep.c_str(), O_RDONLY | O_CLOEXEC);
+  int old = io.open(keep.c_str(), O_RDONLY | O_CLOEXEC);
   if (old >= 0) {
-    if (copyOver(old, target) == 0) ::unlink(keep.c_str());
-    ::close(old);
+    if (copyOver(io, old, target) == 0) ::unlink(keep.c_str());
+    io.close(old);
   }
   return err;
 }
@@ -383,7 +383,7 @@ DosFileSystem::DosFileSystem(std::string hostRoot, const std::string& hostCwd) :
 
 DosFileSystem::~DosFileSystem() {
   for (auto& [h, f] : files_) {
-    if (f->fd >= 0) ::close(f->fd);
+    if (f->fd >= 0) io_.close(f->fd);
     if (!f->temp.empty()) ::unlink(f->temp.c_str());
   }
 }
@@ -573,7 +573,7 @@ int DosFileSystem::open(const std::string& path, OpenMode mode, int& handle) {
   if (::stat(host.c_str(), &st) != 0) return errnoToDos(errno);
   if (!S_ISREG(st.st_mode)) return doserr::kAccessDenied;
   int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC);
+  int fd = io_.open(host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return errnoToDos(errno);
   auto f = std::make_unique<OpenFile>();
   f->fd = fd;
@@ -620,7 +620,7 @@ int DosFileSystem::create(const std::string& path, int& handle) {
   std::string temp = joinHost(dir, "." + base + ".brimol-XXXXXX");
   std::vector<char> tmpl(temp.begin(), temp.end());
   tmpl.push_back('\0');
-  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  int fd = io_.mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return errnoToDos(errno);
   if (existed) {
     // The new file takes the old one's owner and permission bits.
@@ -649,7 +649,7 @@ int DosFileSystem::createStream(const std::string& path, int& handle) {
   struct stat st;
   if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return doserr::kAccessDenied;
   if (!isDirectory(parentOf(host))) return doserr::kPathNotFound;
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  int fd = io_.open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return errnoToDos(errno);
   auto f = std::make_unique<OpenFile>();
   f->fd = fd;
@@ -664,7 +664,7 @@ int DosFileSystem::read(int handle, void* buffer, std::size_t n, std::size_t& go
   if (it == files_.end()) return doserr::kInvalidHandle;
   char* p = static_cast<char*>(buffer);
   while (got < n) {
-    ssize_t r = ::read(it->second->fd, p + got, n - got);
+    ssize_t r = io_.read(it->second->fd, p + got, n - got);
     if (r < 0) {
       if (errno == EINTR) continue;
       return doserr::kDiskReadError;
@@ -681,7 +681,7 @@ int DosFileSystem::write(int handle, const void* buffer, std::size_t n, std::siz
   if (it == files_.end()) return doserr::kInvalidHandle;
   const char* p = static_cast<const char*>(buffer);
   while (written < n) {
-    ssize_t r = ::write(it->second->fd, p + written, n - written);
+    ssize_t r = io_.write(it->second->fd, p + written, n - written);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) {
       // An error or a short write (a full disk) fails the whole file.
@@ -715,30 +715,30 @@ int DosFileSystem::close(int handle) {
   if (it == files_.end()) return doserr::kInvalidHandle;
   std::unique_ptr<OpenFile> f = std::move(it->second);
   files_.erase(it);
-  if (f->temp.empty()) return ::close(f->fd) != 0 ? errnoToDos(errno) : 0;
+  if (f->temp.empty()) return io_.close(f->fd) != 0 ? errnoToDos(errno) : 0;
   if (f->inPlace && !f->failed) {
-    int err = replaceInPlace(f->fd, f->target);
-    ::close(f->fd);
+    int err = replaceInPlace(io_, f->fd, f->target);
+    io_.close(f->fd);
     ::unlink(f->temp.c_str());
     return err;
   }
   // A created file: only a complete file on stable storage replaces the old one.
-  if (!f->failed && ::fsync(f->fd) != 0) f->failed = true;
-  if (::close(f->fd) != 0) f->failed = true;
+  if (!f->failed && io_.fsync(f->fd) != 0) f->failed = true;
+  if (io_.close(f->fd) != 0) f->failed = true;
   if (f->failed) {
     ::unlink(f->temp.c_str());
     return doserr::kDiskWriteError;
   }
-  if (::rename(f->temp.c_str(), f->target.c_str()) != 0) {
+  if (io_.rename(f->temp.c_str(), f->target.c_str()) != 0) {
     int err = errnoToDos(errno);
     ::unlink(f->temp.c_str());
     return err;
   }
   // Make the rename itself durable.
-  int dfd = ::open(parentOf(f->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = io_.open(parentOf(f->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    (void)::fsync(dfd);
-    ::close(dfd);
+    (void)io_.fsync(dfd);
+    io_.close(dfd);
   }
   return 0;
 }
@@ -759,7 +759,7 @@ int DosFileSystem::renamePaths(const std::string& from, const std::string& to, s
 int DosFileSystem::rename(const std::string& from, const std::string& to) {
   std::string a, b;
   if (int err = renamePaths(from, to, a, b)) return err;
-  if (::rename(a.c_str(), b.c_str()) != 0) return errnoToDos(errno);
+  if (io_.rename(a.c_str(), b.c_str()) != 0) return errnoToDos(errno);
   return 0;
 }
 
@@ -774,15 +774,15 @@ int DosFileSystem::renameForBackup(const std::string& from, const std::string& t
     // The link stays; the backup is a copy of the file it names.  So is the
     // backup of a file with other names: the save writes over that file in
     // place, and a link would see the new content too.
-    return copyHostFile(a, b, st.st_mode & 0777);
+    return copyHostFile(io_, a, b, st.st_mode & 0777);
   }
-  if (::link(a.c_str(), b.c_str()) == 0) {
+  if (io_.link(a.c_str(), b.c_str()) == 0) {
     backupLinked_ = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     return 0;
   }
   int e = errno;
   if (e == EPERM || e == EXDEV || e == EMLINK || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS)
-    return copyHostFile(a, b, st.st_mode & 0777);
+    return copyHostFile(io_, a, b, st.st_mode & 0777);
   return errnoToDos(e);
 }
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host_calls.h"
+
 namespace brimol {
 
 // DOS error numbers as the editor reports them.
@@ -127,6 +129,10 @@ class DosFileSystem {
   // The host directory that is current (for running programs there).
   std::string currentHostDirectory() const;
 
+  // The host calls every file operation goes through (a test plans its
+  // failures here).
+  HostCalls& hostCalls() { return io_; }
+
  private:
   struct OpenFile;
   struct Search;
@@ -149,6 +155,7 @@ class DosFileSystem {
   // The DOS name of one existing entry of a host folder.
   std::string dosNameOf(const std::string& hostDir, const std::string& hostName) const;
 
+  HostCalls io_;
   std::string root_;              // host folder of C:\, without trailing "/"
   char drive_ = 'C';
   std::vector<std::string> cwd_;  // DOS components of the current directory, as the host names them
