@@ -151,8 +151,12 @@ void Windows::openSecondWindow(int lines, const std::string& fileName) {
   w2->overwrite = !s.insert;
   w2->wordWrap = s.wordWrap;
   w2->autoIndent = s.autoIndent;
-  w2->cursorCol = w2->leftMargin = s.leftMargin;
-  w2->rightMargin = s.rightMargin;
+  // The margins of the settings through the checks of the margin commands
+  // (the settings hold each window's last choice, so the pair need not fit
+  // together): right first against the new window's left margin, then left.
+  if (s.rightMargin > w2->leftMargin && s.rightMargin <= 255) w2->rightMargin = s.rightMargin;
+  if (s.leftMargin >= 1 && s.leftMargin < w2->rightMargin) w2->leftMargin = s.leftMargin;
+  w2->cursorCol = w2->leftMargin;
   // The new window starts with no document name; window 1's is kept.
   otherDocumentName = ed_.doc.documentName;
   ed_.doc.documentName.clear();

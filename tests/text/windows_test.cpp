@@ -272,3 +272,41 @@ TEST(Windows, SplitMadeAtFiftyRowsStillFitsTwentyFive) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+// ^O ^L / ^O ^R with the number typed.
+void setMargin(Harness& h, char which, int column) {
+  h.platform.pushKey(15);
+  h.platform.pushKey(static_cast<uint8_t>(which & 31));
+  h.platform.pushText(std::to_string(column) + "\r");
+  h.run();
+}
+
+TEST(Windows, ANewWindowsMarginsFitTogether) {
+  // The margins remembered for new windows are each window's last choice:
+  // left 50 chosen in one window, right 20 in the other.  A new window takes
+  // only what fits (never a left margin right of its right one).
+  Harness h;
+  h.start();
+  openSecond(h, 5);
+  setMargin(h, 'R', 100);
+  setMargin(h, 'L', 50);
+  ASSERT_EQ(h.win().leftMargin, 50);
+  h.press(scan::kAltW);
+  setMargin(h, 'R', 20);
+  ASSERT_EQ(h.win().rightMargin, 20);
+  ASSERT_EQ(h.editor.settings.leftMargin, 50);
+  h.press(scan::kAltW);
+  h.keys({15, 'Y'});
+  ASSERT_FALSE(h.editor.windows.secondWindowOpen);
+  openSecond(h, 5);
+  ASSERT_TRUE(h.editor.windows.secondWindowOpen);
+  EXPECT_EQ(h.win().rightMargin, 20);
+  EXPECT_EQ(h.win().leftMargin, 1);
+  EXPECT_EQ(h.win().cursorCol, 1);
+}
+
+}  // namespace
+}  // namespace brimol::test
