@@ -28,5 +28,7 @@ int main(int argc, char** argv) {
               argc > 3 ? argv[3] : "small", o.twoWindows ? " two windows" : "", r.keys, r.inCommands, r.restarts, r.linesAtEnd, s,
               r.failure.empty() ? "clean" : "FAILED");
   if (!r.failure.empty()) std::printf("%s\n", r.failure.c_str());
+  // BRIMOL_RANDOM_STATE=1 shows the documents as the run left them.
+  if (std::getenv("BRIMOL_RANDOM_STATE")) std::fwrite(r.state.data(), 1, r.state.size(), stdout);
   return r.failure.empty() ? 0 : 1;
 }

@@ -199,6 +199,15 @@ void Dispatcher::insertPageBreak() {
 
 void Dispatcher::playMacro(int n) {
   if (n < 0 || n > 9) return;
+  if (!ed_.keys.lastFromMacro()) {
+    chainedPlays_ = 0;
+  } else if (++chainedPlays_ > kMaxChainedPlays) {
+    // A macro that keeps starting macros: the playing stops here.
+    chainedPlays_ = 0;
+    ed_.keys.clear();
+    ed_.platform.beep(1200, 100);
+    return;
+  }
   MacroState& m = ed_.macros;
   std::string s = m.slots[n].keys.size() > 1 ? m.slots[n].keys.substr(1) : std::string();
   bool wasRecording = m.recording;

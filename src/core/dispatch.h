@@ -18,6 +18,8 @@ class Dispatcher {
   void runCode(uint8_t c);
   uint8_t readPrefixKey();
   void playMacro(int n);
+  // The most macros one macro may start in a row through its keys.
+  static constexpr int kMaxChainedPlays = 100;
   void clearHighBits();
   void insertPageBreak();
 
@@ -27,6 +29,10 @@ class Dispatcher {
   void prefixQ(uint8_t c);
   void prefixN(uint8_t c);
   Editor& ed_;
+  // Macros started one after the other by the keys of macros, with no key
+  // of the user's between: a macro that plays itself (directly or through
+  // others) would otherwise go on for ever, deaf to the keyboard.
+  int chainedPlays_ = 0;
 };
 
 }  // namespace brimol

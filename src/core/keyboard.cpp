@@ -107,6 +107,7 @@ void Keyboard::enqueuePasted(uint8_t c) {
 }
 
 uint8_t Keyboard::dequeue() {
+  lastFromMacro_ = macroPending > 0;
   if (macroPending > 0) --macroPending;
   lastPasted_ = pasted_[static_cast<std::size_t>(readIndex)];
   uint8_t c = buffer[static_cast<std::size_t>(readIndex)];

@@ -31,6 +31,8 @@ class Keyboard {
   uint8_t dequeue();
   // Whether the code last dequeued came from pasted text.
   bool lastPasted() const { return lastPasted_; }
+  // Whether the code last dequeued was one a macro put in the queue.
+  bool lastFromMacro() const { return lastFromMacro_; }
   bool empty() const { return writeIndex == readIndex; }
   int size() const { return (writeIndex - readIndex + kRingSize) % kRingSize; }
   // Empties the queue and forgets pending macro codes.
@@ -75,6 +77,7 @@ class Keyboard {
   std::array<bool, kRingSize> pasted_{};
   bool enqueuingPaste_ = false;
   bool lastPasted_ = false;
+  bool lastFromMacro_ = false;
   static std::array<int16_t, kRingSize> filledRing() {
     std::array<int16_t, kRingSize> a;
     a.fill(-1);

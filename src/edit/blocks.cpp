@@ -80,6 +80,16 @@ class RedrawOff {
   Keyboard& k_;
 };
 
+// Whether the line lies strictly between the block's begin and end lines.
+// The links say so, not the line's columns: a line put inside the block
+// after it was marked (one brought back from the undelete list) carries
+// none, and taking it for a line outside would move the block into itself.
+bool strictlyInside(const LineRecord* begin, const LineRecord* end, const LineRecord* line) {
+  for (const LineRecord* l = begin->next; l && l != end; l = l->next)
+    if (l == line) return true;
+  return false;
+}
+
 }  // namespace
 
 // --- the marks ------------------------------------------------------------------------------
@@ -371,7 +381,7 @@ void Blocks::copyLines() {
   LineRecord* C = w.currentLine;
   const int c = w.cursorCol;
   // A cursor on a line strictly inside the block has nowhere to put it.
-  if (C != B && C != E && C->blockStart != 0 && C->blockEnd != 0) return;
+  if (C != B && C != E && strictlyInside(B, E, C)) return;
   const int e = std::min<int>(E->blockEnd, E->capacity);
   // The head (the begin line from the begin column, without the blanks
   // that end its buffer) goes behind the cursor; the tail (the end line up
@@ -499,7 +509,7 @@ void Blocks::move() {
     if (c < B->blockStart) moveBeforeBlock();
   } else if (C == E) {
     if (c > E->blockEnd + 1) moveAfterBlock();
-  } else if (C->blockStart == 0 || C->blockEnd == 0) {
+  } else if (!strictlyInside(B, E, C)) {
     moveLines();
   }
 }

@@ -5,6 +5,7 @@
 
 #include "edit/text_edit.h"
 #include "support/harness.h"
+#include "support/random_keys.h"
 
 namespace brimol::test {
 namespace {
@@ -1080,6 +1081,38 @@ TEST(BlockMenu, TheBlockAndGoToItems) {
   h.placeCursor(3, 1);
   menu('g', 'g', "\r");  // Go marker, the number offered is 7
   EXPECT_EQ(h.win().currentLine, h.line(2));
+}
+
+}  // namespace
+}  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+TEST(BlockMove, ALineInsideTheBlockWithoutColumnsIsStillInside) {
+  // A line brought back with Esc inside a marked block carries no block
+  // columns, but it lies inside the block all the same: moving or copying
+  // the block there has nowhere to put it and changes nothing (it once
+  // linked the document into a ring and hung the editor).
+  for (char command : {'V', 'C'}) {
+    Harness h;
+    h.start();
+    h.load({"first", "alpha BEGIN", "middle", "inner", "END omega", "last"});
+    mark(h, 2, 7, 5, 4);
+    h.placeCursor(3, 1);
+    h.ctrl('Y');  // "middle" to the undelete list ...
+    h.keys({27});  // ... and back with Esc, unmarked
+    ASSERT_EQ(h.currentText(), "middle");
+    ASSERT_EQ(h.win().currentLine->blockStart, 0) << "the case this test is about";
+    const Lines before = h.lines();
+    LineRecord* begin = h.editor.block.begin;
+    LineRecord* end = h.editor.block.end;
+    h.keys({11, static_cast<uint8_t>(command)});
+    EXPECT_EQ(h.lines(), before) << command;
+    EXPECT_EQ(h.editor.block.begin, begin) << command;
+    EXPECT_EQ(h.editor.block.end, end) << command;
+    EXPECT_EQ(checkInvariants(h.editor), "") << command;
+  }
 }
 
 }  // namespace

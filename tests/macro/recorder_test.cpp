@@ -239,3 +239,36 @@ TEST(Recording, KeysOfPromptsAreRecordedAndReplayed) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+TEST(MacroPlay, AMacroThatPlaysItselfStops) {
+  // Macro 1 types "x " and plays macro 1; macro 2 plays macro 3, which plays
+  // macro 2.  Played, each goes on only so long, then stops with a beep, and
+  // the editor takes the user's keys again.
+  struct Case {
+    const char* what;
+    int play;
+  } cases[] = {{"itself", 1}, {"through another", 2}};
+  for (const Case& c : cases) {
+    Harness h;
+    h.start();
+    h.editor.macros.slots[1].keys = std::string("1x \x0E") + "1";
+    h.editor.macros.slots[2].keys = std::string("2x \x0E") + "3";
+    h.editor.macros.slots[3].keys = std::string("3y \x0E") + "2";
+    const int beeps = h.platform.beeps();
+    h.keys({14, static_cast<uint8_t>('0' + c.play)});
+    EXPECT_EQ(h.platform.beeps(), beeps + 1) << c.what;
+    std::string typed;
+    for (const std::string& l : h.lines()) typed += l;
+    EXPECT_GT(typed.size(), 10u) << c.what;
+    EXPECT_LT(typed.size(), 2000u) << c.what;
+    EXPECT_EQ(typed.find_first_not_of("xy "), std::string::npos) << c.what;
+    h.type("Z");
+    EXPECT_EQ(h.currentText().back(), 'Z') << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace brimol::test

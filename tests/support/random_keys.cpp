@@ -336,6 +336,29 @@ RandomRunResult runRandomKeys(const RandomRunOptions& opts) {
   result.keys = mainKeys + generatedBefore + (s ? s->platform.generated : 0);
   result.inCommands = result.keys - mainKeys;
   if (s) {
+    Editor& ed = s->editor;
+    std::ostringstream o;
+    const EditWindow* w = ed.windows.first;
+    do {
+      o << (w == ed.windows.current ? "current " : "") << "window rows " << w->rulerRow << ".." << w->lastRow
+        << " cursor row " << w->cursorRow << " col " << w->cursorCol << " doc " << w->documentId << "\n";
+      const LineRecord* l = w->topLine;
+      while (l->prev) l = l->prev;
+      for (int n = 1; l; l = l->next, ++n) {
+        o << (l == w->currentLine ? '>' : ' ') << (l == ed.block.begin ? 'B' : ' ') << (l == ed.block.end ? 'E' : ' ')
+          << n << " [" << int(l->blockStart) << "," << int(l->blockEnd) << "] "
+          << std::string(reinterpret_cast<const char*>(l->text + 1), l->length()) << "\n";
+      }
+      w = w->next;
+    } while (w != ed.windows.first);
+    o << "block complete " << ed.block.complete << "\n";
+    for (const MacroSlot& m : ed.macros.slots) {
+      o << "macro '" << m.name << "':";
+      for (unsigned char c : m.keys) o << ' ' << int(c);
+      o << "\n";
+    }
+    o << "last keys: " << gen.recent() << "\n";
+    result.state = o.str();
     const LineRecord* l = s->editor.win().currentLine;
     while (l->prev) l = l->prev;
     for (; l; l = l->next) ++result.linesAtEnd;
