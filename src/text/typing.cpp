@@ -238,7 +238,10 @@ bool Typing::splitLine() {
     } else {
       nl->blockEnd = clampColumn(splitCapacity_);
     }
-    if (b.begin) nl->blockStart = 1;
+    // The new line continues the block only when the split line shows as
+    // marked: a line split off a former block end carries an end column
+    // alone, and its pieces stay unmarked.
+    if (b.begin && oldStart != 0) nl->blockStart = 1;
     c->blockEnd = clampColumn(c->capacity);
     if (oldStart >= col) {
       nl->blockStart = clampColumn(oldStart - col + lm);

@@ -1117,3 +1117,27 @@ TEST(BlockMove, ALineInsideTheBlockWithoutColumnsIsStillInside) {
 
 }  // namespace
 }  // namespace brimol::test
+
+namespace brimol::test {
+namespace {
+
+TEST(BlockMarks, SplittingAnUnmarkedPieceMarksNothing) {
+  // A line split off a former block end keeps an end column alone (not
+  // shown as marked).  Split again while a lone begin stands below, its new
+  // line once took the begin column 1 and showed as marked, outside any block.
+  Harness h;
+  h.start();
+  h.load({"one two three four", "five", "six", "seven eight"});
+  h.placeCursor(4, 2);
+  h.keys({11, 'B'});
+  h.line(1)->blockEnd = 18;  // the piece of a former end line
+  h.placeCursor(1, 5);
+  h.keys({13});
+  ASSERT_EQ(h.lines().size(), 5u);
+  EXPECT_EQ(h.line(2)->blockStart, 0);
+  EXPECT_EQ(checkInvariants(h.editor), "");
+  for (int r = 3; r <= 4; ++r) EXPECT_EQ(blockCells(h, r, 1, 10), "..........") << r;
+}
+
+}  // namespace
+}  // namespace brimol::test

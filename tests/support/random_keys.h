@@ -69,6 +69,7 @@ struct RandomRunResult {
   long inCommands = 0;  // of the keys, those read inside a command (prompts, menus)
   long linesAtEnd = 0;  // lines of the current document at the end
   std::string failure;  // the first broken invariant, with the key and seed
+  std::string state;    // the windows, their documents and the block at the end
 };
 
 // Types opts.keys random keys into a fresh editor, checking the invariants
