@@ -17,9 +17,9 @@ TEST(RandomKeys, TheStructuresHoldAfterEveryKey) {
     Document document;
     bool twoWindows;
   } cases[] = {
-      {1, 60000, Document::kSmall, false}, {2, 60000, Document::kSmall, true},
-      {3, 40000, Document::kEmpty, false}, {4, 15000, Document::kLarge, false},
-      {5, 15000, Document::kLarge, true},
+      {1, 100000, Document::kSmall, false}, {2, 100000, Document::kSmall, true},
+      {3, 60000, Document::kEmpty, false},  {4, 60000, Document::kLarge, false},
+      {5, 60000, Document::kLarge, true},
   };
   for (const Case& c : cases) {
     RandomRunResult r = runRandomKeys({c.seed, c.keys, c.document, c.twoWindows});
