@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <ctime>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace brimol {
 
@@ -141,38 +144,114 @@ std::vector<std::string> hostComponents(const std::string& path) {
 // spelling, so that of several spellings of one name the all-upper-case one
 // comes first and keeps the plain DOS name.
 std::vector<std::string> listHost(const std::string& dir) {
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> keyed;  // (upper-case spelling, name)
   DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-  if (!d) return names;
+  if (!d) return {};
   while (dirent* e = ::readdir(d)) {
     std::string n = e->d_name;
     if (n == "." || n == "..") continue;
-    names.push_back(n);
+    std::string u = upperStr(n);
+    keyed.emplace_back(std::move(u), std::move(n));
   }
   ::closedir(d);
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    std::string ua = upperStr(a), ub = upperStr(b);
-    return ua != ub ? ua < ub : a < b;
-  });
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> names;
+  names.reserve(keyed.size());
+  for (auto& k : keyed) names.push_back(std::move(k.second));
   return names;
 }
 
-// A short alias for a host name: the first valid letters of the name, "~n"
-// and the first letters of the extension.
-std::string makeAlias(const std::string& host, int n) {
-  std::string stem = host;
+// What a short alias is made of: the first valid letters of the name (at
+// most eight) and of its extension (at most three).
+struct AliasParts {
+  std::string base;
   std::string ext;
+};
+
+AliasParts aliasParts(const std::string& host) {
+  std::string stem = host;
+  AliasParts p;
   auto dot = host.rfind('.');
   if (dot != std::string::npos && dot > 0) {
     stem = host.substr(0, dot);
-    ext = keepValid(host.substr(dot + 1), 3);
+    p.ext = keepValid(host.substr(dot + 1), 3);
   }
-  std::string base = keepValid(stem, 8);
-  if (base.empty()) base = "_";
-  std::string suffix = "~" + std::to_string(n);
-  std::string b = base.substr(0, 8 - std::min<std::size_t>(suffix.size(), 7)) + suffix;
-  return ext.empty() ? b : b + "." + ext;
+  p.base = keepValid(stem, 8);
+  if (p.base.empty()) p.base = "_";
+  return p;
 }
+
+// How many letters of the base an alias with an n-digit number keeps: the
+// base, "~" and the number fill eight places.
+std::size_t prefixLength(int digits) { return static_cast<std::size_t>(7 - std::min(digits, 6)); }
+
+// The alias with number n: the first letters of the name, "~n" and the
+// extension.
+std::string makeAlias(const AliasParts& p, int n) {
+  std::string suffix = "~" + std::to_string(n);
+  std::string b = p.base.substr(0, prefixLength(static_cast<int>(suffix.size()) - 1)) + suffix;
+  return p.ext.empty() ? b : b + "." + p.ext;
+}
+
+// The key of an alias's prefix and extension: every alias PREFIX~N.EXT with
+// the same key differs only in its number.
+std::string aliasKey(const std::string& prefix, const std::string& ext) { return prefix + "." + ext; }
+
+// Splits a name of the form an alias has (PREFIX~N or PREFIX~N.EXT, a prefix
+// without "~", a number of at most six digits without leading zeros) into
+// its key and number; false for any other name.
+bool splitAlias(const std::string& name, std::string& key, int& n) {
+  std::size_t dot = name.find('.');
+  std::size_t baseEnd = dot == std::string::npos ? name.size() : dot;
+  std::size_t tilde = name.find('~');
+  if (tilde == std::string::npos || tilde == 0 || tilde >= baseEnd) return false;
+  std::size_t digits = baseEnd - tilde - 1;
+  if (digits == 0 || digits > 6 || name[tilde + 1] == '0') return false;
+  n = 0;
+  for (std::size_t i = tilde + 1; i < baseEnd; ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+    n = n * 10 + (name[i] - '0');
+  }
+  key = aliasKey(name.substr(0, tilde), dot == std::string::npos ? std::string() : name.substr(dot + 1));
+  return true;
+}
+
+// The alias numbers in use, by key.  A new alias takes the lowest free
+// number of its name: for each count of digits (1-9, 10-99, ...) the key is
+// the one of the prefix that many digits leave, and the search for a free
+// number goes on where the last one for that key and count stopped, since
+// numbers once used stay used.  So a folder gets all its aliases in one pass
+// instead of trying ~1, ~2, ~3 ... against every name.
+class AliasNumbers {
+ public:
+  void use(const std::string& name) {
+    std::string key;
+    int n = 0;
+    if (splitAlias(name, key, n)) groups_[key].used.insert(n);
+  }
+  // The lowest number not in use for the name, marked as used.
+  int take(const AliasParts& p) {
+    for (int digits = 1, low = 1; digits <= 6; ++digits, low *= 10) {
+      const int high = low * 10 - 1;
+      Group& g = groups_[aliasKey(p.base.substr(0, prefixLength(digits)), p.ext)];
+      int& next = g.next[digits];
+      if (next < low) next = low;
+      while (next <= high && g.used.count(next)) ++next;
+      if (next <= high) {
+        g.used.insert(next);
+        return next;
+      }
+    }
+    return 999999;  // every number is taken: the last one, as a search that found none ends with
+  }
+
+ private:
+  struct Group {
+    std::unordered_set<int> used;
+    std::array<int, 7> next{};  // per count of digits: every number below it is in use
+  };
+  std::unordered_map<std::string, Group> groups_;
+};
 
 // DOS wildcard match on 8.3 names: "*" ends the part it stands in, "?"
 // matches one character or the end of the part.
@@ -388,16 +467,16 @@ DosFileSystem::~DosFileSystem() {
   }
 }
 
-std::vector<std::pair<std::string, std::string>> DosFileSystem::dosNames(const std::string& hostDir) const {
-  std::vector<std::string> host = listHost(hostDir);
-  std::map<std::string, std::string>& remembered = aliases_[hostDir];
+std::vector<std::pair<std::string, std::string>> dosNamesOf(const std::vector<std::string>& host,
+                                                            std::map<std::string, std::string>& remembered) {
   // Forget the aliases of names that are gone.
-  std::set<std::string> present(host.begin(), host.end());
+  std::unordered_set<std::string> present(host.begin(), host.end());
   for (auto it = remembered.begin(); it != remembered.end();) {
     if (present.count(it->first)) ++it;
     else it = remembered.erase(it);
   }
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  AliasNumbers numbers;
   std::vector<std::string> dos(host.size());
   // Aliases handed out before keep their names; valid 8.3 names take their
   // own upper-case form unless another spelling of it came first.
@@ -406,36 +485,108 @@ std::vector<std::pair<std::string, std::string>> DosFileSystem::dosNames(const s
     if (r != remembered.end()) {
       dos[i] = r->second;
       taken.insert(r->second);
+      numbers.use(r->second);
     }
   }
   for (std::size_t i = 0; i < host.size(); ++i) {
     if (!dos[i].empty() || !isValid83(host[i])) continue;
     std::string u = upperStr(host[i]);
-    if (taken.insert(u).second) dos[i] = u;
+    if (taken.insert(u).second) {
+      numbers.use(u);
+      dos[i] = std::move(u);
+    }
   }
   // Everything else gets a new alias with the lowest free number.
   for (std::size_t i = 0; i < host.size(); ++i) {
     if (!dos[i].empty()) continue;
-    std::string alias;
-    for (int n = 1; n < 1000000; ++n) {
-      alias = makeAlias(host[i], n);
-      if (!taken.count(alias)) break;
-    }
-    taken.insert(alias);
+    AliasParts parts = aliasParts(host[i]);
+    std::string alias = makeAlias(parts, numbers.take(parts));
     remembered[host[i]] = alias;
-    dos[i] = alias;
+    dos[i] = std::move(alias);
   }
   std::vector<std::pair<std::string, std::string>> out;
   out.reserve(host.size());
-  for (std::size_t i = 0; i < host.size(); ++i) out.emplace_back(dos[i], host[i]);
+  for (std::size_t i = 0; i < host.size(); ++i) out.emplace_back(std::move(dos[i]), host[i]);
   std::sort(out.begin(), out.end());
   return out;
 }
 
+// A folder's DOS names, kept until the folder changes.  A listing is taken
+// for the same as long as the folder's change time is; but a change within
+// the clock tick of its last one leaves that time as it was, so a listing
+// made less than kSettleSeconds after the folder last changed is made again
+// at the next look.
+struct DosFileSystem::Listing {
+  static constexpr int kSettleSeconds = 2;
+  uint64_t dev = 0, ino = 0;
+  timespec mtime{}, ctime{};
+  bool settled = false;
+  uint64_t lastUse = 0;
+  std::vector<std::pair<std::string, std::string>> names;  // (DOS name, host name), in DOS order
+  std::unordered_map<std::string, std::size_t> byHost;       // host name -> its entry
+  std::unordered_map<std::string, std::size_t> byDos;        // DOS name -> its entry
+  std::unordered_map<std::string, std::size_t> byUpperHost;  // upper-case host name -> its first entry
+};
+
+namespace {
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
+const DosFileSystem::Listing& DosFileSystem::listing(const std::string& hostDir) const {
+  struct stat st {};
+  const bool statted = ::stat(hostDir.empty() ? "/" : hostDir.c_str(), &st) == 0;
+  auto found = listings_.find(hostDir);
+  if (found != listings_.end()) {
+    Listing& l = *found->second;
+    if (statted && l.settled && l.dev == st.st_dev && l.ino == st.st_ino && sameTime(l.mtime, st.st_mtim) &&
+        sameTime(l.ctime, st.st_ctim)) {
+      l.lastUse = ++useCounter_;
+      return l;
+    }
+  } else {
+    if (listings_.size() >= kListingsKept) {
+      auto oldest = listings_.begin();
+      for (auto it = listings_.begin(); it != listings_.end(); ++it)
+        if (it->second->lastUse < oldest->second->lastUse) oldest = it;
+      listings_.erase(oldest);
+    }
+    found = listings_.emplace(hostDir, std::make_unique<Listing>()).first;
+  }
+  Listing& l = *found->second;
+  l.names = dosNamesOf(listHost(hostDir), aliases_[hostDir]);
+  l.byHost.clear();
+  l.byDos.clear();
+  l.byUpperHost.clear();
+  for (std::size_t i = 0; i < l.names.size(); ++i) {
+    l.byHost.emplace(l.names[i].second, i);
+    l.byDos.emplace(l.names[i].first, i);
+    l.byUpperHost.emplace(upperStr(l.names[i].second), i);
+  }
+  l.settled = false;
+  if (statted) {
+    l.dev = static_cast<uint64_t>(st.st_dev);
+    l.ino = static_cast<uint64_t>(st.st_ino);
+    l.mtime = st.st_mtim;
+    l.ctime = st.st_ctim;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec& changed = l.ctime.tv_sec > l.mtime.tv_sec ? l.ctime : l.mtime;
+    l.settled = now.tv_sec - changed.tv_sec > Listing::kSettleSeconds;
+  }
+  l.lastUse = ++useCounter_;
+  return l;
+}
+
+const std::vector<std::pair<std::string, std::string>>& DosFileSystem::dosNames(const std::string& hostDir) const {
+  return listing(hostDir).names;
+}
+
 std::string DosFileSystem::dosNameOf(const std::string& hostDir, const std::string& hostName) const {
-  for (const auto& [d, h] : dosNames(hostDir))
-    if (h == hostName) return d;
-  return {};
+  const Listing& l = listing(hostDir);
+  auto it = l.byHost.find(hostName);
+  return it == l.byHost.end() ? std::string() : l.names[it->second].first;
 }
 
 int DosFileSystem::normalize(const std::string& dosPath, std::vector<std::string>& parts) const {
@@ -482,23 +633,18 @@ int DosFileSystem::resolve(const std::vector<std::string>& parts, bool lastMayBe
     std::string want = upperStr(comp);
     std::string found;
     std::string dosName;
-    std::vector<std::pair<std::string, std::string>> names = dosNames(cur.empty() ? "/" : cur);
+    const Listing& names = listing(cur.empty() ? "/" : cur);
     // The exact host spelling, then the DOS name (or alias), then the full
     // host name in any case.
-    for (const auto& [d, h] : names)
-      if (h == comp) found = h, dosName = d;
-    if (found.empty())
-      for (const auto& [d, h] : names)
-        if (d == want) {
-          found = h, dosName = d;
-          break;
-        }
-    if (found.empty())
-      for (const auto& [d, h] : names)
-        if (upperStr(h) == want) {
-          found = h, dosName = d;
-          break;
-        }
+    const std::size_t none = names.names.size();
+    std::size_t at = none;
+    if (auto h = names.byHost.find(comp); h != names.byHost.end()) at = h->second;
+    else if (auto d = names.byDos.find(want); d != names.byDos.end()) at = d->second;
+    else if (auto u = names.byUpperHost.find(want); u != names.byUpperHost.end()) at = u->second;
+    if (at != none) {
+      found = names.names[at].second;
+      dosName = names.names[at].first;
+    }
     if (found.empty()) dosName = want;
     dosLen += dosName.size() + (last ? 0 : 1);
     if (dosLen > static_cast<std::size_t>(kMaxPath)) return doserr::kPathNotFound;

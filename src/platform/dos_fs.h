@@ -54,6 +54,16 @@ struct DosFindData {
   uint64_t size = 0;
 };
 
+// The DOS names of a folder's entries as (DOS name, host name), sorted by DOS
+// name.  `hostNames` are the entries in the order DOS lists them (by their
+// upper-case spelling).  A valid 8.3 name is its own upper-case form; any
+// other name, and a second spelling of a name, gets a short alias: the first
+// letters of the name, "~N" with the lowest N still free, and the extension.
+// `remembered` holds the aliases handed out before (host name -> alias): they
+// stay, those of names that are gone are forgotten, the new ones are added.
+std::vector<std::pair<std::string, std::string>> dosNamesOf(const std::vector<std::string>& hostNames,
+                                                            std::map<std::string, std::string>& remembered);
+
 class DosFileSystem {
  public:
   // hostRoot is the host folder that drive C: stands for ("/" normally);
@@ -147,11 +157,15 @@ class DosFileSystem {
   // The host paths of a rename's old name (which must exist) and new name
   // (which must not).
   int renamePaths(const std::string& from, const std::string& to, std::string& a, std::string& b) const;
+  struct Listing;
+  // The DOS names of a host folder's entries, with indexes for looking a
+  // name up; kept while the folder does not change.
+  const Listing& listing(const std::string& hostDir) const;
   // The DOS names of the entries of a host folder as (DOS name, host name),
   // in the order DOS lists them.  Aliases once given out stay with their
   // host names for the life of this object, so a name the editor holds keeps
   // naming the same file when other files appear beside it.
-  std::vector<std::pair<std::string, std::string>> dosNames(const std::string& hostDir) const;
+  const std::vector<std::pair<std::string, std::string>>& dosNames(const std::string& hostDir) const;
   // The DOS name of one existing entry of a host folder.
   std::string dosNameOf(const std::string& hostDir, const std::string& hostName) const;
 
@@ -170,6 +184,10 @@ class DosFileSystem {
   FileId backupLinked_;
   // Host folder -> (host name -> alias) of every alias handed out.
   mutable std::map<std::string, std::map<std::string, std::string>> aliases_;
+  // The listings of the folders looked at last.
+  static constexpr std::size_t kListingsKept = 8;
+  mutable std::map<std::string, std::unique_ptr<Listing>> listings_;
+  mutable uint64_t useCounter_ = 0;
 };
 
 }  // namespace brimol

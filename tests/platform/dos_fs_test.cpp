@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "support/file_size_limit.h"
 #include "support/harness.h"
@@ -135,6 +136,29 @@ TEST_F(DosFs, AnAliasKeepsNamingItsFileWhenOthersAppear) {
   EXPECT_EQ(writeAll("C:\\LONGFI~1.TXT", "saved"), 0);
   EXPECT_EQ(get("longfilename.txt"), "saved");
   EXPECT_EQ(get("longfile-aaa.txt"), "other");
+}
+
+TEST_F(DosFs, AFolderKeptFromAnEarlierLookShowsEveryChangeMadeSince) {
+  put("sub/first_long_name.txt", "1");
+  put("sub/keep.txt", "k");
+  // A folder whose last change is some seconds old is kept between looks.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  ASSERT_EQ(list("SUB\\*.*"), (std::vector<std::string>{"FIRST_~1.TXT", "KEEP.TXT"}));
+  std::string text;
+  ASSERT_EQ(readAll("C:\\SUB\\FIRST_~1.TXT", text), 0);
+  // Changes from outside, one right after the other: each one shows.
+  put("sub/second_long_name.txt", "2");
+  EXPECT_EQ(list("SUB\\*.*"), (std::vector<std::string>{"FIRST_~1.TXT", "KEEP.TXT", "SECOND~1.TXT"}));
+  fs::rename(host("sub/keep.txt"), host("sub/kept.txt"));
+  EXPECT_EQ(list("SUB\\*.*"), (std::vector<std::string>{"FIRST_~1.TXT", "KEPT.TXT", "SECOND~1.TXT"}));
+  EXPECT_EQ(readAll("C:\\SUB\\KEEP.TXT", text), doserr::kFileNotFound);
+  EXPECT_EQ(readAll("C:\\SUB\\KEPT.TXT", text), 0);
+  EXPECT_EQ(text, "k");
+  fs::remove(host("sub/first_long_name.txt"));
+  EXPECT_EQ(list("SUB\\*.*"), (std::vector<std::string>{"KEPT.TXT", "SECOND~1.TXT"}));
+  // And the editor's own changes.
+  ASSERT_EQ(writeAll("C:\\SUB\\NEW.TXT", "n"), 0);
+  EXPECT_EQ(list("SUB\\*.*"), (std::vector<std::string>{"KEPT.TXT", "NEW.TXT", "SECOND~1.TXT"}));
 }
 
 TEST_F(DosFs, SpellingsThatDifferOnlyInCaseGetDistinctNames) {
