@@ -95,6 +95,10 @@ void App::startup(const std::string& argument, const std::string& secondArgument
   p.dos().currentDirectory('\0', startupDirectory);
   // 6. Every module's state.
   resetModules();
+  // From here on a signal that ends the program leaves copies of the
+  // changed documents.
+  ed_.emergency.prepare();
+  p.setEmergencyHook(&ed_.emergency);
   // 7. The saved settings (PRELK.INI along the search path), when found.
   ed_.paramFile.read(false);
   // 8. The default data directory.
@@ -149,6 +153,9 @@ void App::startup(const std::string& argument, const std::string& secondArgument
 }
 
 App::Pass App::runPass() {
+  // Where the emergency copies would go, kept up to date for a signal
+  // handler, which cannot work it out.
+  ed_.emergency.prepare();
   // A command begins: what a macro recording holds up to here is what the
   // user did before it.
   ed_.macros.lengthAtCommand = ed_.macros.takenLength;

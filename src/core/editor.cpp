@@ -29,6 +29,7 @@ Editor::Editor(Platform& p)
       paramFile(*this),
       help(*this),
       macroFile(*this),
+      emergency(*this),
       menuBar(*this),
       prompts(*this),
       toggles(*this),
@@ -41,6 +42,8 @@ Editor::Editor(Platform& p)
 }
 
 Editor::~Editor() {
+  // The emergency copies read this editor's text: not once it is gone.
+  if (platform.emergencyHook() == &emergency) platform.setEmergencyHook(nullptr);
   // Free the documents of the open windows and the undelete list.  (In
   // normal builds the pools would release them anyway; sanitizer builds
   // allocate lines one by one and would report them as lost.)

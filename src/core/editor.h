@@ -15,6 +15,7 @@
 #include "edit/format.h"
 #include "edit/markers.h"
 #include "files/document.h"
+#include "files/emergency.h"
 #include "files/help.h"
 #include "files/macro_file.h"
 #include "files/manager.h"
@@ -89,6 +90,7 @@ class Editor {
   ParamFile paramFile;
   HelpPages help;
   MacroFile macroFile;
+  EmergencyCopies emergency;
 
   // Menus and dialogs.
   MenuTexts menuTexts;

@@ -54,6 +54,21 @@ struct MouseButtonInfo {
   int row = 1;
 };
 
+// What the editor leaves behind when it is ended against its will: by a
+// hang-up, a request to terminate, its terminal gone, or a crash.
+class EmergencyHook {
+ public:
+  virtual ~EmergencyHook() = default;
+  // Brings up to date what writeCopies needs to know.  Called on the main
+  // thread only.
+  virtual void prepare() = 0;
+  // Writes what would be lost and returns the text for standard error ("" for
+  // nothing), shown once the terminal is given back.  It may run in a signal
+  // handler at any moment: it allocates nothing and makes only
+  // async-signal-safe calls.  Only the first call writes.
+  virtual const char* writeCopies() = 0;
+};
+
 // Cursor shape words as the BIOS reports them: start scan line in the high
 // byte, end scan line in the low byte; bit 13 hides the cursor.
 constexpr uint16_t kCursorHidden = 0x2000;
@@ -155,6 +170,12 @@ class Platform {
   // --- heap budget -----------------------------------------------------------
   Heap& heap() { return heap_; }
 
+  // --- the end against the editor's will ---------------------------------------
+  // The editor's emergency copies (nullptr: none), written when the program
+  // is ended by a signal or loses its terminal.
+  virtual void setEmergencyHook(EmergencyHook* hook) { emergency_ = hook; }
+  EmergencyHook* emergencyHook() const { return emergency_; }
+
  protected:
   std::array<Cell, kVideoCells> video_{};
   bool videoDirty_ = true;
@@ -165,6 +186,7 @@ class Platform {
   std::unique_ptr<DosFileSystem> dos_;
   std::string dataDir_;
   Heap heap_;
+  EmergencyHook* emergency_ = nullptr;
 };
 
 }  // namespace brimol

@@ -32,14 +32,21 @@
 namespace brimol {
 namespace {
 
-// What a signal handler needs to give the terminal back.  It lives outside
-// the platform object because a handler can reach nothing else, and there is
-// only one terminal.  Everything in it is prepared before it is armed, so the
-// handlers use only async-signal-safe calls: write(), tcsetattr(), raise().
+// What a signal handler needs to give the terminal back and to leave the
+// editor's emergency copies.  It lives outside the platform object because a
+// handler can reach nothing else, and there is only one terminal.  Everything
+// in it is prepared before it is armed, so the handlers use only
+// async-signal-safe calls: write(), tcsetattr(), raise(), and the copies'
+// own (see EmergencyHook).
 struct SignalState {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  // A hang-up or a request to terminate that the main thread is to act on
+  // (its signal number), and whether the end is under way.
+  volatile sig_atomic_t endSignal = 0;
+  volatile sig_atomic_t ending = 0;
+  EmergencyHook* volatile emergency = nullptr;
   int inFd = 0;
   int outFd = 1;
   int wakeFd = -1;
@@ -70,14 +77,67 @@ void restoreFromSignal() {
   ::tcsetattr(gSig.inFd, TCSANOW, &gSig.saved);
 }
 
-// A signal that ends the program: the terminal is given back, then the
-// signal's default action runs (the handler was installed with SA_RESETHAND).
-void onFatalSignal(int sig) {
-  int e = errno;
+// Ends the program as the signal's default action does (a core dump where
+// that is the default).
+[[noreturn]] void dieBy(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+// The copies of the changed documents, and on standard error where they
+// went.  The terminal must be given back first, so that the lines show.
+void writeEmergencyCopies() {
+  EmergencyHook* hook = gSig.emergency;
+  if (!hook) return;
+  const char* report = hook->writeCopies();
+  writeAll(2, report, std::strlen(report));
+}
+
+// The end, from a signal handler: the terminal given back, the copies
+// written, then the signal's default action.
+[[noreturn]] void endFromHandler(int sig) {
+  gSig.ending = 1;
   restoreFromSignal();
   gSig.armed = 0;
-  ::raise(sig);
+  writeEmergencyCopies();
+  dieBy(sig);
+}
+
+// A crash: nothing can be put off, and nothing but async-signal-safe calls
+// may be made.  The handler runs on a stack of its own, so that a stack
+// overflow still gets here.
+void onFatalSignal(int sig) { endFromHandler(sig); }
+
+// How long the main thread gets to act on a hang-up or a request to
+// terminate before the handler does it itself (the editor is busy with long
+// work that does not look at the keyboard).
+constexpr unsigned kEndGraceSeconds = 3;
+
+// A hang-up or a request to terminate: the main thread ends the program at
+// its next look at the keyboard, where the text is whole, and writes the
+// copies there.  Asked again meanwhile, or with no copies to write, the
+// handler ends it at once.
+void onEndRequest(int sig) {
+  int e = errno;
+  if (gSig.ending) {
+    errno = e;
+    return;  // the end is under way
+  }
+  if (gSig.endSignal != 0 || gSig.emergency == nullptr) endFromHandler(gSig.endSignal ? gSig.endSignal : sig);
+  gSig.endSignal = sig;
+  if (gSig.wakeFd >= 0) (void)!::write(gSig.wakeFd, "e", 1);
+  ::alarm(kEndGraceSeconds);
   errno = e;
+}
+
+void onEndTimeout(int) {
+  if (gSig.ending || gSig.endSignal == 0) return;
+  endFromHandler(gSig.endSignal);
 }
 
 void onResize(int) {
@@ -113,15 +173,24 @@ void onStop(int) {
   errno = e;
 }
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-                                 SIGXCPU, SIGSYS, SIGTRAP};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU, SIGSYS, SIGTRAP};
 
 void installHandlers() {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = onFatalSignal;
-  sa.sa_flags = SA_RESETHAND;
+  sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
   for (int s : kFatalSignals) sigaction(s, &sa, nullptr);
+  // The end requests and their timeout do not interrupt one another.
+  for (int s : kEndSignals) sigaddset(&sa.sa_mask, s);
+  sigaddset(&sa.sa_mask, SIGALRM);
+  sa.sa_flags = SA_ONSTACK;
+  sa.sa_handler = onEndRequest;
+  for (int s : kEndSignals) sigaction(s, &sa, nullptr);
+  sa.sa_handler = onEndTimeout;
+  sigaction(SIGALRM, &sa, nullptr);
+  sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = onResize;
   sigaction(SIGWINCH, &sa, nullptr);
@@ -138,6 +207,8 @@ void installHandlers() {
 
 void removeHandlers() {
   for (int s : kFatalSignals) ::signal(s, SIG_DFL);
+  for (int s : kEndSignals) ::signal(s, SIG_DFL);
+  ::signal(SIGALRM, SIG_DFL);
   ::signal(SIGWINCH, SIG_DFL);
   ::signal(SIGTSTP, SIG_DFL);
   ::signal(SIGPIPE, SIG_DFL);
@@ -277,6 +348,17 @@ bool TerminalPlatform::start() {
   gSig.wakeFd = m.wakeWrite;
   gSig.resized = 0;
   gSig.resumed = 0;
+  // The crash handlers' own stack.
+  if (!m.altStack) {
+    m.altStackSize = 65536 + static_cast<std::size_t>(SIGSTKSZ);
+    m.altStack = std::make_unique<char[]>(m.altStackSize);
+  }
+  stack_t ss{};
+  ss.ss_sp = m.altStack.get();
+  ss.ss_size = m.altStackSize;
+  ::sigaltstack(&ss, nullptr);
+  gSig.endSignal = 0;
+  gSig.ending = 0;
   installHandlers();
   gSig.armed = 1;
   m.started = true;
@@ -304,6 +386,9 @@ void TerminalPlatform::stop() {
   gSig.armed = 0;
   ::tcsetattr(m.inFd, TCSANOW, &m.saved);
   removeHandlers();
+  stack_t ss{};
+  ss.ss_flags = SS_DISABLE;
+  ::sigaltstack(&ss, nullptr);
   gSig.wakeFd = -1;
   delscreen(m.scr);
   m.scr = nullptr;
@@ -312,6 +397,25 @@ void TerminalPlatform::stop() {
   m.wakeRead = m.wakeWrite = -1;
   m.started = false;
   m.lent = false;
+}
+
+void TerminalPlatform::setEmergencyHook(EmergencyHook* hook) {
+  Platform::setEmergencyHook(hook);
+  gSig.emergency = hook;
+}
+
+void TerminalPlatform::endIfRequested() {
+  if (gSig.endSignal == 0 || gSig.ending) return;
+  // From here on further requests change nothing, and the timeout is off:
+  // the copies are written here, with the text whole.
+  gSig.ending = 1;
+  ::alarm(0);
+  const int sig = gSig.endSignal;
+  restoreFromSignal();
+  gSig.armed = 0;
+  if (EmergencyHook* hook = gSig.emergency) hook->prepare();
+  writeEmergencyCopies();
+  dieBy(sig);
 }
 
 void TerminalPlatform::lendTerminal() {
@@ -406,7 +510,10 @@ KeyPress TerminalPlatform::consoleReadKey() {
   for (;;) {
     pollfd pfd{m.inFd, POLLIN, 0};
     int n = ::poll(&pfd, 1, -1);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      endIfRequested();
+      continue;
+    }
     if (n <= 0) break;
     ssize_t got = ::read(m.inFd, buf, sizeof buf);
     if (got < 0 && errno == EINTR) continue;
@@ -614,6 +721,7 @@ void TerminalPlatform::updateScreen() {
 
 bool TerminalPlatform::pump(int timeoutMs) {
   Impl& m = *impl_;
+  endIfRequested();
   if (!m.started || m.lent) return false;
   std::size_t keysBefore = m.keys.size();
   m.mouseEvent = false;
@@ -635,6 +743,7 @@ bool TerminalPlatform::pump(int timeoutMs) {
   }
   if (m.printerWoke) timeoutMs = 0;
   int n = ::poll(fds, 4, timeoutMs);
+  endIfRequested();
   if (n > 0) {
     for (int i = 0; i < 2; ++i)
       if (fds[2 + i].fd >= 0 && fds[2 + i].revents && m.ports[i]->service()) m.printerWoke = true;
@@ -651,11 +760,8 @@ bool TerminalPlatform::pump(int timeoutMs) {
         m.lastByteMs = m.now();
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
         // The terminal is gone: end as a hang-up does.
-        restoreFromSignal();
-        gSig.armed = 0;
-        ::signal(SIGHUP, SIG_DFL);
-        ::raise(SIGHUP);
-        ::_exit(129);
+        if (gSig.endSignal == 0) gSig.endSignal = SIGHUP;
+        endIfRequested();
       }
     }
   }
@@ -687,6 +793,7 @@ bool TerminalPlatform::pump(int timeoutMs) {
 
 bool TerminalPlatform::keyWaiting() {
   Impl& m = *impl_;
+  endIfRequested();
   // The editor asks this very often, also in the middle of long work: the
   // screen is brought up to date at most every 30 ms from here.
   if (videoDirty_ || m.cursorDirty || m.fullRedraw || gSig.resized || gSig.resumed) {
@@ -698,6 +805,7 @@ bool TerminalPlatform::keyWaiting() {
 
 KeyPress TerminalPlatform::readKey() {
   Impl& m = *impl_;
+  endIfRequested();
   while (m.keys.empty()) {
     updateScreen();
     if (!m.started || m.lent) return KeyPress{27, 0};

@@ -56,6 +56,7 @@ class TerminalPlatform : public Platform {
   void beep(int hz, int ms) override;
   void delay(int ms) override;
   uint64_t milliseconds() const override;
+  void setEmergencyHook(EmergencyHook* hook) override;
 
  private:
   struct Impl;
@@ -70,6 +71,11 @@ class TerminalPlatform : public Platform {
   // something comes); true when a key or a mouse event came.
   bool pump(int timeoutMs);
   void handleSignals();
+  // Ends the program when a hang-up or a request to terminate came (or the
+  // terminal is gone): the terminal given back, the emergency copies
+  // written, then the signal's default action.  Called where the editor
+  // looks at its input, and while it waits for a program it runs.
+  void endIfRequested();
   void readSize();
   void applyMouse(const MouseEvent& e);
   void applyDeferredMouse();

@@ -210,7 +210,10 @@ int TerminalPlatform::execute(const std::string& program, const std::string& arg
     for (;;) {
       int status = 0;
       pid_t w = ::waitpid(pid, &status, WUNTRACED);
-      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && errno == EINTR) {
+        endIfRequested();
+        continue;
+      }
       if (w == pid && WIFSTOPPED(status)) {
         ::kill(pid, SIGCONT);  // no job control here: the editor waits for it
         continue;

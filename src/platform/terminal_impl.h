@@ -34,6 +34,8 @@ struct TerminalPlatform::Impl {
   int wakeWrite = -1;
   std::string startSeq;   // mouse reporting and bracketed paste on (sent at start and after a program ran)
   std::string stopSeq;    // both off, cursor style reset (sent before ncurses ends and before a program runs)
+  std::unique_ptr<char[]> altStack;  // the stack the crash handlers run on
+  std::size_t altStackSize = 0;
 
   // --- keyboard ----------------------------------------------------------------
   KeyDecoder decoder;
