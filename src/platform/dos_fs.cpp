@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
@@ -140,23 +141,32 @@ std::vector<std::string> hostComponents(const std::string& path) {
   return comps;
 }
 
-// Host entries of a folder in the order DOS lists them: by their upper-case
-// spelling, so that of several spellings of one name the all-upper-case one
-// comes first and keeps the plain DOS name.
-std::vector<std::string> listHost(const std::string& dir) {
-  std::vector<std::pair<std::string, std::string>> keyed;  // (upper-case spelling, name)
+// The names of a host folder's entries, as the folder gives them.
+std::vector<std::string> readHost(const std::string& dir) {
+  std::vector<std::string> names;
   DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-  if (!d) return {};
+  if (!d) return names;
   while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
-    if (n == "." || n == "..") continue;
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+    names.emplace_back(n);
+  }
+  ::closedir(d);
+  return names;
+}
+
+// Host entries in the order DOS lists them: by their upper-case spelling, so
+// that of several spellings of one name the all-upper-case one comes first
+// and keeps the plain DOS name.
+std::vector<std::string> inDosOrder(std::vector<std::string> names) {
+  std::vector<std::pair<std::string, std::string>> keyed;  // (upper-case spelling, name)
+  keyed.reserve(names.size());
+  for (std::string& n : names) {
     std::string u = upperStr(n);
     keyed.emplace_back(std::move(u), std::move(n));
   }
-  ::closedir(d);
   std::sort(keyed.begin(), keyed.end());
-  std::vector<std::string> names;
-  names.reserve(keyed.size());
+  names.clear();
   for (auto& k : keyed) names.push_back(std::move(k.second));
   return names;
 }
@@ -470,10 +480,12 @@ DosFileSystem::~DosFileSystem() {
 std::vector<std::pair<std::string, std::string>> dosNamesOf(const std::vector<std::string>& host,
                                                             std::map<std::string, std::string>& remembered) {
   // Forget the aliases of names that are gone.
-  std::unordered_set<std::string> present(host.begin(), host.end());
-  for (auto it = remembered.begin(); it != remembered.end();) {
-    if (present.count(it->first)) ++it;
-    else it = remembered.erase(it);
+  if (!remembered.empty()) {
+    std::unordered_set<std::string_view> present(host.begin(), host.end());
+    for (auto it = remembered.begin(); it != remembered.end();) {
+      if (present.count(it->first)) ++it;
+      else it = remembered.erase(it);
+    }
   }
   std::unordered_set<std::string> taken;
   AliasNumbers numbers;
@@ -523,9 +535,10 @@ struct DosFileSystem::Listing {
   bool settled = false;
   uint64_t lastUse = 0;
   std::vector<std::pair<std::string, std::string>> names;  // (DOS name, host name), in DOS order
-  std::unordered_map<std::string, std::size_t> byHost;       // host name -> its entry
-  std::unordered_map<std::string, std::size_t> byDos;        // DOS name -> its entry
-  std::unordered_map<std::string, std::size_t> byUpperHost;  // upper-case host name -> its first entry
+  std::vector<std::string> upperHost;                      // the host names in upper case
+  std::unordered_map<std::string_view, std::size_t> byHost;       // host name -> its entry
+  std::unordered_map<std::string_view, std::size_t> byDos;        // DOS name -> its entry
+  std::unordered_map<std::string_view, std::size_t> byUpperHost;  // upper-case host name -> its first entry
 };
 
 namespace {
@@ -537,45 +550,74 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 const DosFileSystem::Listing& DosFileSystem::listing(const std::string& hostDir) const {
   struct stat st {};
   const bool statted = ::stat(hostDir.empty() ? "/" : hostDir.c_str(), &st) == 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  auto settledAt = [&](const Listing& l) {
+    const timespec& changed = l.ctime.tv_sec > l.mtime.tv_sec ? l.ctime : l.mtime;
+    return now.tv_sec - changed.tv_sec > Listing::kSettleSeconds;
+  };
+  std::vector<std::string> host;
   auto found = listings_.find(hostDir);
   if (found != listings_.end()) {
     Listing& l = *found->second;
-    if (statted && l.settled && l.dev == st.st_dev && l.ino == st.st_ino && sameTime(l.mtime, st.st_mtim) &&
-        sameTime(l.ctime, st.st_ctim)) {
+    const bool same = statted && l.dev == st.st_dev && l.ino == st.st_ino && sameTime(l.mtime, st.st_mtim) &&
+                      sameTime(l.ctime, st.st_ctim);
+    if (same && l.settled) {
       l.lastUse = ++useCounter_;
       return l;
     }
-  } else {
-    if (listings_.size() >= kListingsKept) {
-      auto oldest = listings_.begin();
-      for (auto it = listings_.begin(); it != listings_.end(); ++it)
-        if (it->second->lastUse < oldest->second->lastUse) oldest = it;
-      listings_.erase(oldest);
+    if (same) {
+      // The folder changed too recently to go by its time: its names are
+      // read again, but when they are the same ones, the names made of them
+      // are too.
+      host = readHost(hostDir);
+      bool unchanged = host.size() == l.names.size();
+      for (std::size_t i = 0; unchanged && i < host.size(); ++i) unchanged = l.byHost.count(host[i]) != 0;
+      if (unchanged) {
+        l.settled = settledAt(l);
+        l.lastUse = ++useCounter_;
+        return l;
+      }
+    } else {
+      host = readHost(hostDir);
     }
+  } else {
     found = listings_.emplace(hostDir, std::make_unique<Listing>()).first;
+    host = readHost(hostDir);
   }
   Listing& l = *found->second;
-  l.names = dosNamesOf(listHost(hostDir), aliases_[hostDir]);
+  keptNames_ -= l.names.size();
   l.byHost.clear();
   l.byDos.clear();
   l.byUpperHost.clear();
+  l.names = dosNamesOf(inDosOrder(std::move(host)), aliases_[hostDir]);
+  l.upperHost.resize(l.names.size());
+  for (std::size_t i = 0; i < l.names.size(); ++i) l.upperHost[i] = upperStr(l.names[i].second);
+  // The indexes point into the names, which stay put until the next listing.
   for (std::size_t i = 0; i < l.names.size(); ++i) {
     l.byHost.emplace(l.names[i].second, i);
     l.byDos.emplace(l.names[i].first, i);
-    l.byUpperHost.emplace(upperStr(l.names[i].second), i);
+    l.byUpperHost.emplace(l.upperHost[i], i);
   }
+  keptNames_ += l.names.size();
   l.settled = false;
   if (statted) {
     l.dev = static_cast<uint64_t>(st.st_dev);
     l.ino = static_cast<uint64_t>(st.st_ino);
     l.mtime = st.st_mtim;
     l.ctime = st.st_ctim;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const timespec& changed = l.ctime.tv_sec > l.mtime.tv_sec ? l.ctime : l.mtime;
-    l.settled = now.tv_sec - changed.tv_sec > Listing::kSettleSeconds;
+    l.settled = settledAt(l);
   }
   l.lastUse = ++useCounter_;
+  // The folders looked at longest ago are forgotten once too many names are
+  // kept (the one just listed stays, however large).
+  while (listings_.size() > 1 && (keptNames_ > kNamesKept || listings_.size() > kListingsKept)) {
+    auto oldest = listings_.end();
+    for (auto it = listings_.begin(); it != listings_.end(); ++it)
+      if (it != found && (oldest == listings_.end() || it->second->lastUse < oldest->second->lastUse)) oldest = it;
+    keptNames_ -= oldest->second->names.size();
+    listings_.erase(oldest);
+  }
   return l;
 }
 

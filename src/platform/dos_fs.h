@@ -184,9 +184,12 @@ class DosFileSystem {
   FileId backupLinked_;
   // Host folder -> (host name -> alias) of every alias handed out.
   mutable std::map<std::string, std::map<std::string, std::string>> aliases_;
-  // The listings of the folders looked at last.
-  static constexpr std::size_t kListingsKept = 8;
+  // The listings of the folders looked at last: at most so many folders and
+  // names (a folder's path through the host PATH alone may pass a dozen).
+  static constexpr std::size_t kListingsKept = 64;
+  static constexpr std::size_t kNamesKept = 100000;
   mutable std::map<std::string, std::unique_ptr<Listing>> listings_;
+  mutable std::size_t keptNames_ = 0;
   mutable uint64_t useCounter_ = 0;
 };
 
