@@ -191,5 +191,19 @@ TEST(EmergencyCopies, EachChangedDocumentOfTwoWindowsGetsItsCopy) {
   EXPECT_EQ(both.readFile("b.txt.save"), "2second\r\n");
 }
 
+TEST(EmergencyCopies, TheMachineKnowsTheCopiesOnlyWhileTheEditorLives) {
+  TempDir dir;
+  HeadlessPlatform platform(dir.path(), dir.path());
+  {
+    Editor editor(platform);
+    EXPECT_EQ(platform.emergencyHook(), nullptr);
+    platform.pushKey(27);
+    editor.app.startup("");
+    EXPECT_EQ(platform.emergencyHook(), &editor.emergency);
+  }
+  // A signal after the editor is gone must not read its freed text.
+  EXPECT_EQ(platform.emergencyHook(), nullptr);
+}
+
 }  // namespace
 }  // namespace brimol::test
