@@ -458,8 +458,8 @@ namespace {
 std::string sgrOf(uint8_t attr) {
   int fg = attr & 15, bg = (attr >> 4) & 7;
   std::string s = "\x1b[0";
-  if (fg != 7) s += ";" + std::to_string((fg & 8 ? 90 : 30) + kPcToCurses[fg & 7]);
-  if (bg != 0) s += ";" + std::to_string(40 + kPcToCurses[bg]);
+  if (fg != 7) s.append(";").append(std::to_string((fg & 8 ? 90 : 30) + kPcToCurses[fg & 7]));
+  if (bg != 0) s.append(";").append(std::to_string(40 + kPcToCurses[bg]));
   return s + "m";
 }
 
