@@ -142,12 +142,17 @@ void injectEveryFault(const Operation& op) {
         EXPECT_NE(o.shown[0].find(" - Press ESC "), std::string::npos) << o.shown[0];
         EXPECT_EQ(o.changedAfter, o.changedBefore) << "still to be saved";
       }
-      if (op.link) EXPECT_EQ(o.link, o.file) << "every link sees one content";
+      if (op.link) {
+        EXPECT_EQ(o.link, o.file) << "every link sees one content";
+      }
       // The backup is the old file or the backup that was there before, and
       // the file and its backup never both lose the old text.
-      if (o.backup && oldBackup) EXPECT_TRUE(o.backup == oldBackup || o.backup == oldFile);
-      if (o.file != oldFile && oldFile && std::string(op.file) == "doc.txt" && (oldBackup || o.backup))
+      if (o.backup && oldBackup) {
+        EXPECT_TRUE(o.backup == oldBackup || o.backup == oldFile);
+      }
+      if (o.file != oldFile && oldFile && std::string(op.file) == "doc.txt" && (oldBackup || o.backup)) {
         EXPECT_EQ(o.backup, oldFile) << "a saved file's backup holds its old text";
+      }
     }
   }
 }
