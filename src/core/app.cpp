@@ -41,6 +41,7 @@ void App::detectDisplay() {
 void App::resetModules() {
   ed_.status.reset();
   ed_.macros.reset();
+  ed_.search.reset();
   ed_.files.directoryMask = "*.*";
   ed_.paramFile.fileName = "PRELK.INI";
   ed_.files.copySource.clear();

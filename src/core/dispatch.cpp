@@ -37,6 +37,7 @@ void Dispatcher::runCode(uint8_t c) {
     case ctl('I'): cur.tab(); break;
     case ctl('J'): insertPageBreak(); break;
     case ctl('K'): prefixK(readPrefixKey()); break;
+    case ctl('L'): ed_.search.repeatCommand(); break;
     case ctl('M'):
       if (pasted) ed_.typing.newLinePasted();
       else ed_.typing.newLine();
@@ -135,9 +136,11 @@ void Dispatcher::prefixQ(uint8_t c) {
     return;
   }
   switch (c) {
+    case ctl('A'): ed_.search.replaceCommand(); break;
     case ctl('B'): ed_.blocks.goToBegin(); break;
     case ctl('C'): cur.endOfFile(); break;
     case ctl('D'): cur.endOfLine(); break;
+    case ctl('F'): ed_.search.findCommand(); break;
     case ctl('I'): ed_.toggles.toggleAutoIndent(); break;
     case ctl('J'): ed_.markers.promptGoTo(); break;
     case ctl('K'): ed_.blocks.goToEnd(); break;

@@ -23,6 +23,7 @@ Editor::Editor(Platform& p)
       markers(*this),
       deletion(*this),
       blocks(*this),
+      search(*this),
       reader(*this),
       writer(*this),
       files(*this),

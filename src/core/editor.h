@@ -30,6 +30,7 @@
 #include "screen/render.h"
 #include "screen/status.h"
 #include "screen/video.h"
+#include "search/find_replace.h"
 #include "search/find_texts.h"
 #include "shell/shell.h"
 #include "spell/dictionaries.h"
@@ -81,6 +82,7 @@ class Editor {
 
   // Search.
   FindTexts findTexts;
+  FindReplace search;
 
   // Files.
   DocumentState doc;

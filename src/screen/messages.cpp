@@ -36,6 +36,7 @@ const MessageEntry kMessages[] = {
     {35, "No more memory available"},
     {37, "Command aborted"},
     {38, "Not found"},
+    {39, "Replace stopped after 32767 replacements"},
     {40, "File too big! Partial file read"},
     {41, "Line too long"},
     {42, "File already exists"},

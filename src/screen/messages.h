@@ -25,6 +25,7 @@ constexpr int kInvalidMargin = 31;
 constexpr int kNoMemory = 35;
 constexpr int kAborted = 37;
 constexpr int kNotFound = 38;
+constexpr int kReplaceLimit = 39;
 constexpr int kPartialRead = 40;
 constexpr int kLineTooLong = 41;
 constexpr int kFileExists = 42;

@@ -101,9 +101,9 @@ const MenuCommand kDefaultsMenu[] = {
 };
 
 const MenuCommand kSearchMenu[] = {
-    {nullptr, A::kClosesFirst},                          // Find
-    {nullptr, A::kClosesFirst},                          // find/Replace
-    {nullptr, A::kClosesFirst},                          // Next
+    {[](Editor& ed) { ed.search.findCommand(); }, A::kClosesFirst},     // Find
+    {[](Editor& ed) { ed.search.replaceCommand(); }, A::kClosesFirst},  // find/Replace
+    {[](Editor& ed) { ed.search.repeatCommand(); }, A::kClosesFirst},   // Next
     {showHelp<help::kSearchCommands>, A::kStaysOpen},    // Help
 };
 
