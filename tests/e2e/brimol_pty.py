@@ -125,6 +125,21 @@ def key_bytes(name):
 class _Screen(pyte.Screen):
     """A pyte screen that keeps the colour numbers and blink of each cell."""
 
+    # SU and SD (ESC [ n S, ESC [ n T), which pyte lacks: ncurses scrolls the
+    # lines within the scrolling region with them when a window's view moves
+    # by a few lines.
+    def scroll_up(self, count=None, **kwargs):
+        y, x = self.cursor.y, self.cursor.x
+        self.cursor.y = self.margins.top if self.margins else 0
+        self.delete_lines(count or 1)
+        self.cursor.y, self.cursor.x = y, x
+
+    def scroll_down(self, count=None, **kwargs):
+        y, x = self.cursor.y, self.cursor.x
+        self.cursor.y = self.margins.top if self.margins else 0
+        self.insert_lines(count or 1)
+        self.cursor.y, self.cursor.x = y, x
+
     def select_graphic_rendition(self, *attrs, **kwargs):
         if kwargs.get("private"):
             return
@@ -203,6 +218,12 @@ def _colour_number(value, default):
     raise ValueError("colour outside the 16 the editor uses: " + value)
 
 
+class _Stream(pyte.ByteStream):
+    """pyte's byte stream with SU and SD passed on to the screen."""
+
+    csi = dict(pyte.ByteStream.csi, S="scroll_up", T="scroll_down")
+
+
 _MODE_RE = re.compile(rb"\x1b\[(\?)?([0-9;]*)( ?)([A-Za-z])")
 
 
@@ -218,7 +239,7 @@ class Brimol:
         self.dir = tempfile.mkdtemp(prefix="brimol-e2e-")
         self._aux = tempfile.mkdtemp(prefix="brimol-e2e-aux-")
         self.screen = _Screen(cols, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.stream = _Stream(self.screen)
         self.output = bytearray()
         self.alt_screen = False
         self.mouse_modes = set()
