@@ -177,22 +177,25 @@ bool StatusLine::countPositions(EditWindow& w) {
     // cost follows the distance moved, not the document's size.
     const LineRecord* down = c.line;
     const LineRecord* up = c.line;
+    // The counts of the line reached going down, kept as it goes: a target
+    // far below needs no second walk.
+    long downIndex = c.index, downLineInPage = c.lineInPage, downPage = c.page;
     long steps = 0;
     bool found = false;
     while ((down || up) && !found) {
       if (down) {
+        ++downIndex;
+        if (down->isPageBreak()) {
+          downLineInPage = 1;
+          if (down->prev) ++downPage;
+        } else {
+          ++downLineInPage;
+        }
         down = down->next;
         if (down == target) {
-          // Walk down from the counted line to the target.
-          for (const LineRecord* p = c.line; p != target; p = p->next) {
-            ++c.index;
-            if (p->isPageBreak()) {
-              c.lineInPage = 1;
-              if (p->prev) ++c.page;
-            } else {
-              ++c.lineInPage;
-            }
-          }
+          c.index = downIndex;
+          c.lineInPage = downLineInPage;
+          c.page = downPage;
           found = true;
           break;
         }

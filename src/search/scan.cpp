@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "text/line_store.h"
 
 namespace brimol {
@@ -31,6 +35,54 @@ int commonness(uint8_t c) {
   if (c < 32) return c == 9 ? 200 : 10;
   if (c >= 128) return 20;
   return 100;
+}
+
+// The first position in lo..hi of text holding c, or 0.  A line's buffer
+// is capacity + 1 bytes, a multiple of 16 (the scratch copy has room for
+// the largest), so it is read in whole blocks of 16 from its start: there is
+// no call per line and no work to align.
+int firstHit(const uint8_t* text, int lo, int hi, uint8_t c, int size) {
+#if defined(__SSE2__)
+  const __m128i want = _mm_set1_epi8(static_cast<char>(c));
+  int block = lo & ~15;
+  for (; block <= hi && block + 16 <= size; block += 16) {
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + block)), want)));
+    if (block < lo) mask &= ~0u << (lo - block);
+    if (mask) {
+      const int q = block + __builtin_ctz(mask);
+      return q <= hi ? q : 0;
+    }
+  }
+  lo = std::max(lo, block);
+#endif
+  if (lo > hi) return 0;
+  const void* hit = std::memchr(text + lo, c, static_cast<std::size_t>(hi - lo + 1));
+  return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - text) : 0;
+}
+
+// The last position in lo..hi (lo >= 1) of text holding c, or 0; read in
+// blocks of 16 from the block holding hi down.
+int lastHit(const uint8_t* text, int lo, int hi, uint8_t c, int size) {
+#if defined(__SSE2__)
+  if ((size & 15) == 0) {
+    const __m128i want = _mm_set1_epi8(static_cast<char>(c));
+    for (int block = hi & ~15; block + 15 >= lo; block -= 16) {
+      unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + block)), want)));
+      if (hi - block < 15) mask &= (2u << (hi - block)) - 1;
+      if (mask) {
+        const int q = block + 31 - __builtin_clz(mask);
+        return q >= lo ? q : 0;
+      }
+      if (block == 0) break;
+    }
+    return 0;
+  }
+#endif
+  if (lo > hi) return 0;
+  const void* hit = memrchr(text + lo, c, static_cast<std::size_t>(hi - lo + 1));
+  return hit ? static_cast<int>(static_cast<const uint8_t*>(hit) - text) : 0;
 }
 
 }  // namespace
@@ -80,9 +132,8 @@ int SearchPattern::findInLine(const LineRecord& line, int from) const {
   int lo = from + skipAt_;
   const int hi = lastStart + skipAt_;
   while (lo <= hi) {
-    const void* hit = std::memchr(text + lo, skipByte_, static_cast<std::size_t>(hi - lo + 1));
-    if (!hit) return 0;
-    const int q = static_cast<int>(static_cast<const uint8_t*>(hit) - text);
+    const int q = firstHit(text, lo, hi, skipByte_, cap + 1);
+    if (!q) return 0;
     const int p = q - skipAt_;
     if (matchesAt(text, cap, p)) return p;
     lo = q + 1;
@@ -99,9 +150,8 @@ int SearchPattern::findInLineBackward(const LineRecord& line, int upTo) const {
   const int lo = 1 + skipAt_;
   int hi = lastStart + skipAt_;
   while (hi >= lo) {
-    const void* hit = memrchr(text + lo, skipByte_, static_cast<std::size_t>(hi - lo + 1));
-    if (!hit) return 0;
-    const int q = static_cast<int>(static_cast<const uint8_t*>(hit) - text);
+    const int q = lastHit(text, lo, hi, skipByte_, cap + 1);
+    if (!q) return 0;
     const int p = q - skipAt_;
     if (matchesAt(text, cap, p)) return p;
     hi = q - 1;

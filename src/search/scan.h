@@ -50,7 +50,7 @@ class SearchPattern {
   int skipAt_ = 0;        // index in the pattern of the byte the scan looks for
   uint8_t skipByte_ = 0;  // that byte
   SearchOptions options_;
-  mutable uint8_t scratch_[257];
+  mutable uint8_t scratch_[257] = {};
 };
 
 // Search forward from column col of start (lines below follow from their
