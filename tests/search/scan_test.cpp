@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,75 @@ TEST(Scan, EveryOccurrenceInOrderWhicheverByteIsRare) {
     std::vector<std::pair<int, int>> expected{{1, 1}, {1, 4}, {1, 8}, {2, 3}, {3, 1}, {3, 3}};
     if (backwards) expected = {{3, 3}, {3, 1}, {2, 3}, {1, 8}, {1, 4}, {1, 1}};
     EXPECT_EQ(seen, expected) << (backwards ? "backwards" : "forwards");
+  }
+}
+
+
+// The scans against the rules applied one column at a time, on lines of
+// every buffer size with matches in every part of the buffer: each line is
+// read in blocks, and the first and last block, partly before the start
+// column or after the end, are where a scan could go wrong.
+bool naiveMatch(const LineRecord& l, const std::string& pat, int p, SearchOptions o) {
+  const int len = static_cast<int>(pat.size());
+  if (p < 1 || p + len - 1 > l.capacity) return false;
+  auto fold = [&](uint8_t c) { return o.ignoreCase && c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; };
+  for (int i = 0; i < len; ++i)
+    if (fold(l.text[p + i]) != fold(static_cast<uint8_t>(pat[static_cast<std::size_t>(i)]))) return false;
+  if (!o.wholeWord) return true;
+  if (p > 1 && isSearchWordChar(l.text[p - 1])) return false;
+  return p + len > l.capacity || !isSearchWordChar(l.text[p + len]);
+}
+
+TEST(Scan, AgreesWithAColumnByColumnSearch) {
+  Harness h;
+  h.start();
+  std::mt19937 rng(7);
+  const std::string alphabet = "abAB :-x";
+  auto randomText = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 300; ++round) {
+    Lines doc;
+    for (int i = 0; i < 3; ++i) {
+      // Lines of 1 to 255 characters, mostly few kinds of characters so
+      // that candidates are frequent.
+      doc.push_back(randomText(1 + static_cast<int>(rng() % 255)));
+    }
+    h.load(doc);
+    const std::string pat = randomText(1 + static_cast<int>(rng() % 4));
+    const SearchOptions o{rng() % 2 == 0, rng() % 3 == 0};
+    const int line = 1 + static_cast<int>(rng() % 3);
+    const int start = 1 + static_cast<int>(rng() % 258);
+    // Forward.
+    {
+      int wantLine = 0, wantCol = 0;
+      int from = start;
+      for (int n = line; n <= 3 && !wantLine; ++n, from = 1)
+        for (int p = std::max(from, 1); p <= 255 && !wantLine; ++p)
+          if (naiveMatch(*h.line(n), pat, p, o)) wantLine = n, wantCol = p;
+      int col = start;
+      LineRecord* got = searchForward(h.line(line), pat, col, o);
+      ASSERT_EQ(got, wantLine ? h.line(wantLine) : nullptr) << "forward round " << round;
+      if (got) {
+        ASSERT_EQ(col, wantCol) << "forward round " << round;
+      }
+    }
+    // Backward: the rightmost match ending at or before the column.
+    {
+      int wantLine = 0, wantCol = 0;
+      int upTo = start;
+      for (int n = line; n >= 1 && !wantLine; --n, upTo = 255)
+        for (int p = upTo - static_cast<int>(pat.size()) + 1; p >= 1 && !wantLine; --p)
+          if (naiveMatch(*h.line(n), pat, p, o)) wantLine = n, wantCol = p;
+      int col = start;
+      LineRecord* got = searchBackward(h.line(line), pat, col, o);
+      ASSERT_EQ(got, wantLine ? h.line(wantLine) : nullptr) << "backward round " << round;
+      if (got) {
+        ASSERT_EQ(col, wantCol) << "backward round " << round;
+      }
+    }
   }
 }
 
