@@ -227,6 +227,10 @@ bool FindReplace::replaceAtCursor() {
   const int len = static_cast<int>(find.size());
   const int r = static_cast<int>(replacement.size());
   const int cap = line.capacity;
+  if (r > LineStore::kMaxColumn) {
+    ed_.messages.reportFresh(msg::kLineTooLong);
+    return false;
+  }
   // The line as it will read: the text before the occurrence, the
   // replacement, the rest of the buffer after the occurrence.
   uint8_t next[2 * LineStore::kMaxColumn + 2];
