@@ -337,7 +337,10 @@ void PostScriptPrinter::printSpan(const uint8_t* p, std::size_t n) {
     int adv = advance();
     // A character that does not fit before the right margin goes to the
     // next line, as the printer does: nothing is lost off the paper's edge.
-    if (h_ + adv > rightMargin_ && h_ > 0) lineFeed(spacing_, true);
+    if (h_ + adv > rightMargin_ && h_ > 0) {
+      lineFeed(spacing_, true);
+      adv = advance();  // the line feed ends double width for one line
+    }
     if (*p == ' ' && !underline_ && !runOpen_) {
       h_ += adv;
       ++p;

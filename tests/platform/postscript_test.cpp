@@ -166,6 +166,9 @@ TEST(PostScriptPrinter, StreamsPrintAsAnEscPPrinterWould) {
       {"condensed", "x\x0f" "abcd\x12y", {{"1:1 R x", "1:2 Rx105 abcd", "1:4 R y"}}},
       {"double width", ESC + "W1ab" + ESC + "W0c", {{"1:1 Rx360 ab", "1:5 R c"}}},
       {"double width for one line", "\x0e" "ab\r\ncd", {{"1:1 Rx360 ab", "2:1 R cd"}}},
+      {"a double-width line that runs over goes on at normal width",
+       "\x0e" + std::string(41, 'W') + std::string(60, 'n'),
+       {{"1:1 Rx360 " + std::string(40, 'W'), "2:1 R W" + std::string(60, 'n')}}},
       {"master select", ESC + "!\x48" "ab" + ESC + "!" + std::string(1, '\0') + "c", {{"1:1 BI ab", "1:3 R c"}}},
       {"paper fed out blank is a page; paper only moved at the end is none", "\r\n\r\n" + FF + "\r\n", {{}}},
   };
