@@ -114,9 +114,14 @@ std::size_t encodeLine(const LineRecord& line, TextForm form, bool formatWS, boo
     }
   }
   if (kind == lineend::kNone && !last) return n;
+  // A CR that ends the text, or an 8Dh byte in a file of bytes, would be
+  // read back as part of a line end made with the LF alone and so be lost:
+  // such a line is ended with CR LF.
+  const bool endsLikeALineEnd =
+      len > 0 && (chars[len - 1] == kReturn || (form.charset == Charset::kBytes && chars[len - 1] == kSoftReturn));
   if (kind == lineend::kSoft && formatWS) {
     out[n++] = kSoftReturn;
-  } else if (form.lineEnds == LineEnds::kCrLf && kind != lineend::kLfAlone) {
+  } else if ((form.lineEnds == LineEnds::kCrLf && kind != lineend::kLfAlone) || endsLikeALineEnd) {
     out[n++] = kReturn;
   }
   out[n++] = kLineFeed;

@@ -161,6 +161,12 @@ TEST(RoundTrip, FilesComeBackAsTheyWere) {
       {"soft line ends in an LF file, Format WS on", "a\x8D\nb\n", "a\x8D\nb\n", true},
       {"soft line ends in an LF file, Format WS off", "a\x8D\nb\n", "a\nb\n", false},
       {"a soft line end in UTF-8, Format WS on", "caf\xC3\xA9\x8D\nb\n", "caf\xC3\xA9\x8D\nb\n", true},
+      // A CR (or in a file of bytes an 8Dh) that ends a line's text would
+      // join the LF after it into a line end: such a line gets CR LF.
+      {"a CR ending a line of an LF file", "a\r \nb\n", "a\r\r\nb\n"},
+      {"a CR ending a line ended by LF alone", "a\r\nb\r \nc\r\n", "a\r\nb\r\r\nc\r\n"},
+      {"8Dh ending a line of bytes in an LF file", "x\x8D \ny\xFF\n", "x\x8D\r\ny\xFF\n"},
+      {"a CR ending a line of UTF-8", "caf\xC3\xA9\r \n", "caf\xC3\xA9\r\r\n"},
   };
   for (const RoundTrip& c : cases) EXPECT_EQ(openAndSave(c.in, c.formatWS), c.out) << c.what;
 }
