@@ -116,9 +116,15 @@ std::size_t encodeLine(const LineRecord& line, TextForm form, bool formatWS, boo
   if (kind == lineend::kNone && !last) return n;
   // A CR that ends the text, or an 8Dh byte in a file of bytes, would be
   // read back as part of a line end made with the LF alone and so be lost:
-  // such a line is ended with CR LF.
+  // such a line is ended with CR LF.  The text before the line end is the
+  // piece's before it when this last piece of a long line is blank.
+  uint8_t before = len > 0 ? chars[len - 1] : 0;
+  if (len == 0 && line.prev && line.prev->text[0] == lineend::kNone) {
+    const int prevLength = line.prev->length();
+    if (prevLength > 0) before = line.prev->text[prevLength];
+  }
   const bool endsLikeALineEnd =
-      len > 0 && (chars[len - 1] == kReturn || (form.charset == Charset::kBytes && chars[len - 1] == kSoftReturn));
+      before == kReturn || (form.charset == Charset::kBytes && before == kSoftReturn);
   if (kind == lineend::kSoft && formatWS) {
     out[n++] = kSoftReturn;
   } else if ((form.lineEnds == LineEnds::kCrLf && kind != lineend::kLfAlone) || endsLikeALineEnd) {

@@ -167,6 +167,8 @@ TEST(RoundTrip, FilesComeBackAsTheyWere) {
       {"a CR ending a line ended by LF alone", "a\r\nb\r \nc\r\n", "a\r\nb\r\r\nc\r\n"},
       {"8Dh ending a line of bytes in an LF file", "x\x8D \ny\xFF\n", "x\x8D\r\ny\xFF\n"},
       {"a CR ending a line of UTF-8", "caf\xC3\xA9\r \n", "caf\xC3\xA9\r\r\n"},
+      {"a CR before the blanks that end a long line", rep('x', 250) + "\r" + rep(' ', 10) + "\n",
+       rep('x', 250) + "\r\r\n"},
   };
   for (const RoundTrip& c : cases) EXPECT_EQ(openAndSave(c.in, c.formatWS), c.out) << c.what;
 }
