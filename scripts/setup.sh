@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Brimol needs on a Debian
-# machine, when it is missing.
+# machine, when it is missing.  clang and its runtime (libFuzzer) build the
+# fuzz targets.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev googletest libgtest-dev libbenchmark-dev
-          python3 python3-pexpect python3-pyte wamerican ghostscript dpkg-dev groff-base)
+          python3 python3-pexpect python3-pyte wamerican ghostscript dpkg-dev groff-base
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
