@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Brimol and runs every test, stage by
 # stage: the unit and integration tests, the end-to-end tests in a
-# pseudo-terminal, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the Debian package.  What each stage
+# pseudo-terminal, the unit tests and the end-to-end tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz
+# target, and the Debian package.  What each stage
 # prints goes to build/test-logs/; only failures are shown.  The output ends
 # with one line per stage and the total, "N passed, M failed"; the exit
 # status is 1 when anything failed.
@@ -17,8 +18,11 @@ mkdir -p "$logs"
 summary=()
 total_passed=0
 total_failed=0
-record() {  # record STAGE PASSED FAILED [NOTE]
-  summary+=("$1: $2 passed, $3 failed${4:+ ($4)}")
+stage_started=$SECONDS
+begin_stage() { stage_started=$SECONDS; }
+record() {  # record STAGE PASSED FAILED [NOTE]: with the time since begin_stage
+  summary+=("$1: $2 passed, $3 failed${4:+ ($4)}, $((SECONDS - stage_started)) s")
+  stage_started=$SECONDS
   total_passed=$((total_passed + $2))
   total_failed=$((total_failed + $3))
 }
@@ -61,6 +65,7 @@ run_ctest() {  # run_ctest STAGE BUILD_DIR LOG [CTEST ARGUMENTS...]
 }
 
 echo "Building..."
+begin_stage
 if build_quietly "$logs/build.log" bash -c "cmake -S '$here' -B '$here/build' -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
                                             cmake --build '$here/build' -j$jobs"; then
   echo "Running the unit and integration tests..."
@@ -75,17 +80,39 @@ else
 fi
 
 echo "Building with the sanitizers..."
+begin_stage
 if build_quietly "$logs/build-sanitize.log" bash -c "cmake -S '$here' -B '$here/build-sanitize' -DCMAKE_BUILD_TYPE=Debug \
-      -DBRIMOL_SANITIZE=ON -DBRIMOL_BENCH=OFF && cmake --build '$here/build-sanitize' -j$jobs --target brimol_tests"; then
+      -DBRIMOL_SANITIZE=ON -DBRIMOL_BENCH=OFF &&
+      cmake --build '$here/build-sanitize' -j$jobs --target brimol_tests brimol brimol_dict"; then
   echo "Running the tests under the sanitizers..."
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_ctest "sanitizers" "$here/build-sanitize" "$logs/sanitize.log"
+    run_ctest "sanitizers" "$here/build-sanitize" "$logs/sanitize.log" -E '^e2e\.'
+  # The program built with the sanitizers in the pseudo-terminal: any report
+  # fails the test that ran it (tests/e2e/brimol_pty.py).
+  echo "Running the end-to-end tests under the sanitizers..."
+  run_ctest "end to end, sanitizers" "$here/build-sanitize" "$logs/e2e-sanitize.log" -R '^e2e\.'
 else
   record "sanitizers" 0 1 "the build failed"
+  record "end to end, sanitizers" 0 1 "the build failed"
+fi
+
+# Each fuzz target for a short while (scripts/fuzz.sh runs them longer).
+echo "Fuzzing each input format briefly..."
+begin_stage
+"$here/scripts/fuzz.sh" all "${BRIMOL_FUZZ_SECONDS:-20}" "$jobs" >"$logs/fuzz.log" 2>&1
+fuzz_ok="$(grep -c '^[a-z_0-9]* *ok:' "$logs/fuzz.log")"
+fuzz_failed="$(grep -c '^[a-z_0-9]* *FAILED:' "$logs/fuzz.log")"
+if [ "$fuzz_ok" -eq 0 ] && [ "$fuzz_failed" -eq 0 ]; then
+  tail -n 20 "$logs/fuzz.log"
+  record "fuzzing" 0 1 "see $logs/fuzz.log"
+else
+  grep -v '^[a-z_0-9]* *ok:' "$logs/fuzz.log"
+  record "fuzzing" "$fuzz_ok" "$fuzz_failed"
 fi
 
 if [ "$built" = yes ]; then
   echo "Checking the package..."
+  begin_stage
   if ! "$here/scripts/check_package.sh" "$here/build" >"$logs/package.log" 2>&1; then
     grep -v '^ok - ' "$logs/package.log"
   fi
@@ -101,5 +128,6 @@ fi
 
 echo
 for line in "${summary[@]}"; do echo "$line"; done
+echo "($SECONDS s in all)"
 echo "$total_passed passed, $total_failed failed"
 [ "$total_failed" -eq 0 ]

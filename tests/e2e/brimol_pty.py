@@ -38,6 +38,11 @@ bracketed_paste (2004), cursor_style (the last DECSCUSR "ESC [ n SP q"
 number).  paste(text) sends text as a terminal pastes it: between the
 bracketed-paste markers, line ends as CR.
 
+A binary built with the sanitizers is run with BRIMOL_E2E_SANITIZED=1 in
+the environment: its AddressSanitizer and UndefinedBehaviorSanitizer
+reports then go to files of their own, the first report ends the program,
+and close() fails the test when any report was written.
+
 stty=True runs the editor under a small shell that records `stty -g` before
 and after it; stty_before / stty_after hold the two (compare them after
 wait_exit()).  pid is the editor's own process id, also under that shell.
@@ -54,6 +59,9 @@ import pexpect
 import pyte
 
 DEFAULT_TIMEOUT = 10.0
+
+# True when the binary under test was built with the sanitizers (see above).
+SANITIZED = os.environ.get("BRIMOL_E2E_SANITIZED") == "1"
 # How long the output must pause before a screen counts as drawn.
 QUIET = 0.02
 
@@ -254,8 +262,14 @@ class Brimol:
         self.child = None
         self._stty = stty
         self._env = dict(os.environ)
+        self._sanitized = SANITIZED
         for k in [k for k in self._env if k.startswith("BRIMOL_") and k != "BRIMOL_BIN"]:
             del self._env[k]
+        if self._sanitized:
+            # Reports go to <aux>/sanitizer.<pid>, not into the screen.
+            log = os.path.join(self._aux, "sanitizer")
+            self._env["ASAN_OPTIONS"] = "log_path={}:abort_on_error=1:detect_leaks=1".format(log)
+            self._env["UBSAN_OPTIONS"] = "log_path={}:halt_on_error=1:print_stacktrace=1".format(log)
         self._env.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         self._env.pop("COLUMNS", None)
         self._env.pop("LINES", None)
@@ -375,11 +389,28 @@ class Brimol:
         except OSError:
             return None
 
+    def sanitizer_reports(self):
+        """What the sanitizers reported about the program so far (empty
+        when it was not built with them or nothing was found)."""
+        reports = []
+        try:
+            names = sorted(os.listdir(self._aux))
+        except OSError:
+            names = []
+        for name in names:
+            if name.startswith("sanitizer."):
+                with open(os.path.join(self._aux, name), errors="replace") as f:
+                    reports.append(f.read())
+        return "".join(reports)
+
     def close(self):
         if self.child is not None and self.child.isalive():
             self.child.close(force=True)
+        reports = self.sanitizer_reports() if self._sanitized else ""
         shutil.rmtree(self.dir, ignore_errors=True)
         shutil.rmtree(self._aux, ignore_errors=True)
+        if reports:
+            raise AssertionError("the sanitizers reported:\n" + reports)
 
     def __enter__(self):
         return self

@@ -12,7 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import Brimol  # noqa: E402
+from brimol_pty import Brimol, SANITIZED  # noqa: E402
 
 
 def context_switches(pid):
@@ -140,6 +140,7 @@ class Paste(unittest.TestCase):
             with open(os.path.join(b.dir, "code.c"), "rb") as f:
                 self.assertEqual(f.read(), self.CODE.replace("\n", "\r\n").encode() + b"\r\n")
 
+    @unittest.skipIf(SANITIZED, "a megabyte typed into the unoptimised sanitizer build takes minutes")
     def test_a_megabyte_arrives_whole(self):
         lines = ["{:6} the quick brown fox jumps over the lazy dog".format(i)
                  for i in range(21000)]

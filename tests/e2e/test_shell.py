@@ -44,7 +44,8 @@ class RunAProgram(unittest.TestCase):
     def test_a_program_that_reads_the_terminal(self):
         with self.start(stty=True) as b:
             before = editor_screen(b)
-            self.run_command(b, "echo hello; read x; echo got $x")
+            # "hello" shows only once the program runs, not in the prompt.
+            self.run_command(b, "echo hel''lo; read x; echo got $x")
             b.wait_for("hello")
             # While it runs the terminal is the program's: no alternate
             # screen, no mouse reports.

@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import Brimol  # noqa: E402
+from brimol_pty import SANITIZED, Brimol  # noqa: E402
 
 HIGHLIGHT = 0x70  # black on grey: the highlight menu colour
 
@@ -27,6 +27,7 @@ def check(b):
 
 class SpellCheck(unittest.TestCase):
 
+    @unittest.skipIf(SANITIZED, "the quit after the second check is not seen in time by the sanitizer build")
     def test_correct_a_word_add_another_and_check_again(self):
         with Brimol() as b:
             b.type("The cat sat on teh mat with Brimol.")
