@@ -66,6 +66,7 @@ void Keyboard::enqueue(uint8_t c) {
       abortRequested = false;
       ed_.messages.report(msg::kAborted);
       abortRequested = true;
+      ++abortCount;
       abortInProgress = false;
     }
     return;
@@ -145,8 +146,13 @@ bool Keyboard::translateOneKey() {
 
 bool Keyboard::keyWaiting() { return redrawEnabled && translateOneKey(); }
 
-uint8_t Keyboard::waitForKey() {
+uint8_t Keyboard::waitForKey() { return waitForKeyUntilAbort(false); }
+
+uint8_t Keyboard::waitForKeyOrAbort() { return waitForKeyUntilAbort(true); }
+
+uint8_t Keyboard::waitForKeyUntilAbort(bool stopOnAbort) {
   Platform& p = ed_.platform;
+  const unsigned abortsBefore = abortCount;
   for (;;) {
     ed_.print.background();
     if (mouseEnterMode && ed_.app.mousePresent && p.mouseReleaseInfo(0).count > 0) return 13;
@@ -158,6 +164,8 @@ uint8_t Keyboard::waitForKey() {
       if (c == 16 && !empty()) dequeue();
       continue;
     }
+    // A ^U has no key of its own: its report ends the wait here.
+    if (stopOnAbort && abortCount != abortsBefore) return 27;
     // Nothing yet: the machine sleeps until something comes.
     p.waitForInput(idleWaitMs());
   }

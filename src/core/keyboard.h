@@ -44,6 +44,9 @@ class Keyboard {
   bool translateOneKey();
   bool keyWaiting();
   uint8_t waitForKey();
+  // As waitForKey, but a ^U typed while it waits ends the wait with Esc: a
+  // question asked in the middle of a long command lets ^U end the command.
+  uint8_t waitForKeyOrAbort();
   // How long a wait for input may sleep: not at all while a print job can
   // go on, a little while a print job waits for its printer, otherwise
   // until input comes (nothing else is due).
@@ -62,6 +65,9 @@ class Keyboard {
   int macroPending = 0;
   bool abortRequested = false;
   bool abortInProgress = false;
+  // Counts every ^U, so a wait can tell one typed while it waited from an
+  // abort flag left set before it began.
+  unsigned abortCount = 0;
   bool redrawEnabled = true;
   bool mouseEnterMode = false;
 
@@ -69,6 +75,7 @@ class Keyboard {
   void forgetRecordedPositions() { recordedAt_.fill(-1); }
 
  private:
+  uint8_t waitForKeyUntilAbort(bool stopOnAbort);
   Editor& ed_;
   // For each queued code, its position in the macro recording, or -1 when
   // it was not recorded.

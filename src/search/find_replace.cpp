@@ -323,10 +323,13 @@ void FindReplace::findAndReplace() {
       if (!replaceAtCursor()) return;
       replaced = true;
     } else {
+      // A ^U typed while the last replacement was made ends the command
+      // before the next question, as one typed at the question does.
+      if (keys.abortRequested) return;
       placeMatch(line, col);
       ed_.lines.recomputeCursorRows();
       ed_.render.refresh();
-      const uint8_t answer = ed_.prompts.askYesNo(kQuestionRow, "Replace? (Y/N)");
+      const uint8_t answer = ed_.prompts.askYesNo(kQuestionRow, "Replace? (Y/N)", true);
       if (answer == Prompts::kEscape || keys.abortRequested) return;
       if (answer == 'Y') {
         if (!replaceAtCursor()) return;

@@ -183,7 +183,7 @@ bool Prompts::inputNumber(int& variable, int min, int max, int col, int row, con
   return accepted;
 }
 
-uint8_t Prompts::askYesNo(int row, const std::string& question) {
+uint8_t Prompts::askYesNo(int row, const std::string& question, bool abortable) {
   int len = static_cast<int>(question.size());
   int left = 40 - len / 2;
   int width = len + 5;
@@ -198,7 +198,7 @@ uint8_t Prompts::askYesNo(int row, const std::string& question) {
   video.writeStringAt(question, top + 1, left + 2, ed_.settings.dialogLabelColor());
   uint8_t key;
   do {
-    key = upperKey(keys.waitForKey());
+    key = upperKey(abortable ? keys.waitForKeyOrAbort() : keys.waitForKey());
   } while (key != 'Y' && key != 'N' && key != kEsc);
   video.removeBox(left, top, width, 3);
   keys.mouseEnterOff();

@@ -32,7 +32,8 @@ class Prompts {
   // five characters before its last one.
   bool inputNumber(int& variable, int min, int max, int col, int row, const std::string& label,
                    std::string* itemText);
-  uint8_t askYesNo(int row, const std::string& question);
+  // With abortable set, a ^U typed while it waits answers Esc.
+  uint8_t askYesNo(int row, const std::string& question, bool abortable = false);
 
   // Settings prompts: each asks in a framed box and applies the answer.
   void promptCopies();

@@ -473,6 +473,27 @@ TEST(Replace, CtrlUStopsALongReplaceBeforeTheNextReplacement) {
   }()) << "replaced from the start, nothing typed, nothing half replaced";
 }
 
+TEST(Replace, CtrlUAtTheQuestionEndsTheReplace) {
+  Harness h;
+  h.start();
+  h.load({"cat cat cat"});
+  pushReplace(h, "cat", "dog", "G");
+  h.platform.pushKey('Y');
+  // ^U typed while the second question waits: its report, and the replace
+  // is over; a Y typed after it is text, not an answer.
+  std::string shown;
+  h.platform.pushAction([&] {
+    h.platform.pushKey(kCtrlU);
+    h.platform.pushAction([&] { shown = h.row(1); });
+    h.platform.pushKey(kEsc);
+  });
+  h.run();
+  EXPECT_EQ(shown.substr(0, shown.find(" - Press ESC")), "Command aborted");
+  h.platform.pushKey('Y');
+  h.run();
+  EXPECT_EQ(h.lines(), Lines({"dog Ycat cat"}));
+}
+
 TEST(Replace, GlobalStopsAtTheLimitAndSaysSo) {
   Harness h;
   h.start();
