@@ -235,6 +235,37 @@ class _Stream(pyte.ByteStream):
 _MODE_RE = re.compile(rb"\x1b\[(\?)?([0-9;]*)( ?)([A-Za-z])")
 
 
+
+def put(b, name, data):
+    """Writes a file into the editor's folder (making its folders); returns its path."""
+    path = os.path.join(b.dir, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def get(b, name):
+    """The bytes of a file in the editor's folder."""
+    with open(os.path.join(b.dir, name), "rb") as f:
+        return f.read()
+
+
+def wait_file(b, name, data, timeout=10.0):
+    """Waits until the file holds exactly `data` (the save has finished)."""
+    deadline = time.monotonic() + timeout
+    path = os.path.join(b.dir, name)
+    while time.monotonic() < deadline:
+        try:
+            with open(path, "rb") as f:
+                if f.read() == data:
+                    return
+        except OSError:
+            pass
+        b.settle(0.05)
+    raise AssertionError("{} never held {!r}; it holds {!r}\n{}".format(
+        name, data, open(path, "rb").read() if os.path.exists(path) else None, b.dump()))
+
 class Brimol:
     """The editor running in a pseudo-terminal of rows x cols cells."""
 

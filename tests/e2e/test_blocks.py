@@ -5,34 +5,14 @@ saved file holds exactly the text on the screen."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import Brimol  # noqa: E402
+from brimol_pty import Brimol, put, wait_file  # noqa: E402
 
 TEXT = 7    # the default text colour
 BLOCK = 14  # the default block colour
 ORIGINAL = b"alpha beta\r\ngamma delta\r\nepsilon\r\n"
-
-
-def put(b, name, data):
-    with open(os.path.join(b.dir, name), "wb") as f:
-        f.write(data)
-
-
-def wait_file(b, name, data, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    path = os.path.join(b.dir, name)
-    while time.monotonic() < deadline:
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    return
-        except OSError:
-            pass
-        b.settle(0.05)
-    raise AssertionError("{} never held {!r}\n{}".format(name, data, b.dump()))
 
 
 class Blocks(unittest.TestCase):

@@ -4,48 +4,17 @@ opening through a wildcard and the directory list; saving with a backup;
 Save As; Alt-X with unsaved text; and files that cannot be read or written."""
 
 import os
-import re
 import stat
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import Brimol  # noqa: E402
+from brimol_pty import Brimol, put, get, wait_file  # noqa: E402
 
 # The DOS name of the test's folder, /tmp/brimol-e2e-XXXX: C:\TMP\BRIMOL~n,
 # or a shorter base with the longer number (C:\TMP\BRIMO~12) once ten or
 # more such names are in /tmp, as when tests run side by side.
 DIR = r"C:\\TMP\\BRIM[A-Z]*~\d+"
-
-
-def put(b, name, data):
-    path = os.path.join(b.dir, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
-
-
-def get(b, name):
-    with open(os.path.join(b.dir, name), "rb") as f:
-        return f.read()
-
-
-def wait_file(b, name, data, timeout=10.0):
-    """Waits until the file holds exactly `data` (the save has finished)."""
-    deadline = time.monotonic() + timeout
-    path = os.path.join(b.dir, name)
-    while time.monotonic() < deadline:
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    return
-        except OSError:
-            pass
-        b.settle(0.05)
-    raise AssertionError("{} never held {!r}; it holds {!r}\n{}".format(
-        name, data, open(path, "rb").read() if os.path.exists(path) else None, b.dump()))
 
 
 class StartUp(unittest.TestCase):

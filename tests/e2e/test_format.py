@@ -5,11 +5,10 @@ goes and puts it there."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import Brimol  # noqa: E402
+from brimol_pty import Brimol, put, wait_file  # noqa: E402
 
 RAGGED = (b"The quick brown fox\r\n"
           b"jumps over the lazy dog.\r\n"
@@ -18,25 +17,6 @@ RAGGED = (b"The quick brown fox\r\n"
           b"Second paragraph here.\r\n")
 LINE1 = "The quick brown fox jumps over the lazy dog. A second sentence follows"
 LINE2 = "here, and it is long enough to need a break somewhere."
-
-
-def put(b, name, data):
-    with open(os.path.join(b.dir, name), "wb") as f:
-        f.write(data)
-
-
-def wait_file(b, name, data, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    path = os.path.join(b.dir, name)
-    while time.monotonic() < deadline:
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    return
-        except OSError:
-            pass
-        b.settle(0.05)
-    raise AssertionError("{} never held {!r}\n{}".format(name, data, b.dump()))
 
 
 def opened(name, data):

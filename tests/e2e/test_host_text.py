@@ -5,39 +5,14 @@ take host paths with "/", relative and absolute."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import Brimol  # noqa: E402
+from brimol_pty import Brimol, put, wait_file  # noqa: E402
 
 # The DOS name of the test's folder, /tmp/brimol-e2e-XXXX: C:\TMP\BRIMOL~n,
 # or a shorter base with a longer number once many such names are in /tmp.
 DIR = r"C:\\TMP\\BRIM[A-Z]*~\d+"
-
-
-def put(b, name, data):
-    path = os.path.join(b.dir, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
-
-
-def wait_file(b, name, data, timeout=10.0):
-    """Waits until the file holds exactly `data` (the save has finished)."""
-    deadline = time.monotonic() + timeout
-    path = os.path.join(b.dir, name)
-    while time.monotonic() < deadline:
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    return
-        except OSError:
-            pass
-        b.settle(0.05)
-    raise AssertionError("{} never held {!r}; it holds {!r}\n{}".format(
-        name, data, open(path, "rb").read() if os.path.exists(path) else None, b.dump()))
 
 
 class Utf8Files(unittest.TestCase):

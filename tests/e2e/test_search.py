@@ -6,11 +6,10 @@ replaced text."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import Brimol  # noqa: E402
+from brimol_pty import Brimol, put, wait_file  # noqa: E402
 
 
 def document():
@@ -22,26 +21,6 @@ def document():
 
 def encode(lines):
     return "".join(l + "\r\n" for l in lines).encode()
-
-
-def put(b, name, data):
-    with open(os.path.join(b.dir, name), "wb") as f:
-        f.write(data)
-
-
-def wait_file(b, name, data, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    path = os.path.join(b.dir, name)
-    while time.monotonic() < deadline:
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    return
-        except OSError:
-            pass
-        b.settle(0.05)
-    with open(path, "rb") as f:
-        raise AssertionError("{} holds {!r}\n{}".format(name, f.read(), b.dump()))
 
 
 class Search(unittest.TestCase):
