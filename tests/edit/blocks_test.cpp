@@ -14,15 +14,6 @@ using Lines = std::vector<std::string>;
 
 constexpr uint8_t kCtrlF7 = 0x64, kCtrlF8 = 0x65;
 
-std::string reportAfter(Harness& h) {
-  std::string shown;
-  h.platform.pushAction([&] { shown = h.row(1); });
-  h.platform.pushKey(27);
-  h.run();
-  auto p = shown.find(" - Press ESC");
-  return p == std::string::npos ? std::string() : shown.substr(0, p);
-}
-
 // 'B' for a cell in the block colour, '.' for the text colour.
 std::string blockCells(Harness& h, int row, int c1, int c2) {
   std::string s;

@@ -12,17 +12,6 @@ using Lines = std::vector<std::string>;
 
 constexpr uint8_t kAltF9 = 0x70, kAltF10 = 0x71;
 
-// Pushes Esc for a report the keys before lead to, runs, and returns the
-// report's text (what row 1 showed before " - Press ESC").
-std::string reportAfter(Harness& h) {
-  std::string shown;
-  h.platform.pushAction([&] { shown = h.row(1); });
-  h.platform.pushKey(27);
-  h.run();
-  auto p = shown.find(" - Press ESC");
-  return p == std::string::npos ? std::string() : shown.substr(0, p);
-}
-
 // The attribute of each screen cell of columns c1..c2 of a row: 'B' in the
 // block colour, '.' in the text colour.
 std::string blockCells(Harness& h, int row, int c1, int c2) {

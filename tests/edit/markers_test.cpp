@@ -10,15 +10,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string reportAfter(Harness& h) {
-  std::string shown;
-  h.platform.pushAction([&] { shown = h.row(1); });
-  h.platform.pushKey(27);
-  h.run();
-  auto p = shown.find(" - Press ESC");
-  return p == std::string::npos ? std::string() : shown.substr(0, p);
-}
-
 Lines numbered(int n) {
   Lines out;
   for (int i = 1; i <= n; ++i) out.push_back("line " + std::to_string(i));

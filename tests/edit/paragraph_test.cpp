@@ -13,17 +13,6 @@ using Lines = std::vector<std::string>;
 
 constexpr uint8_t kCtrlF9 = 0x66, kAltC = 0x2E;
 
-// Pushes Esc for a report the keys before lead to, runs, and returns the
-// report's text (what row 1 showed before " - Press ESC").
-std::string reportAfter(Harness& h) {
-  std::string shown;
-  h.platform.pushAction([&] { shown = h.row(1); });
-  h.platform.pushKey(27);
-  h.run();
-  auto p = shown.find(" - Press ESC");
-  return p == std::string::npos ? std::string() : shown.substr(0, p);
-}
-
 // The words of a text, in order: what no formatting command may change.
 std::vector<std::string> words(const Lines& lines) {
   std::vector<std::string> out;

@@ -49,16 +49,6 @@ void pushReplace(Harness& h, const std::string& text, const std::string& with, c
   h.platform.pushKey(kEnter);
 }
 
-// The message a report shows, read while it waits for Esc.
-std::string reportAfter(Harness& h) {
-  std::string shown;
-  h.platform.pushAction([&] { shown = h.row(1); });
-  h.platform.pushKey(kEsc);
-  h.run();
-  auto p = shown.find(" - Press ESC");
-  return p == std::string::npos ? std::string() : shown.substr(0, p);
-}
-
 std::string spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 // --- Find -------------------------------------------------------------------------

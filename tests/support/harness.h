@@ -201,4 +201,16 @@ class Harness {
   Editor editor;
 };
 
+// Pushes Esc for a report the keys before lead to, runs, and returns the
+// report's text (what row 1 showed before " - Press ESC"), or "" when no
+// report came.
+inline std::string reportAfter(Harness& h) {
+  std::string shown;
+  h.platform.pushAction([&] { shown = h.row(1); });
+  h.platform.pushKey(27);
+  h.run();
+  auto p = shown.find(" - Press ESC");
+  return p == std::string::npos ? std::string() : shown.substr(0, p);
+}
+
 }  // namespace brimol::test
