@@ -386,32 +386,12 @@ TEST(MenuDispatch, EveryItemHasOneCommandLine) {
   }
 }
 
-TEST(MenuDispatch, ItemsWithoutTheirOperationDoNothing) {
-  // Choosing an item whose operation is not there yet changes nothing: the
-  // screen, the text and the settings stay, and the pull-down stays open.
-  const char letters[] = "fpwdsgbmh";
+TEST(MenuDispatch, EveryItemRunsAnOperation) {
+  // Each item of the nine menus is wired: none is left as a placeholder
+  // that would show in the menu and do nothing when chosen.
   for (int m = 1; m <= 9; ++m) {
     for (int n = 1; menuCommand(m, n); ++n) {
-      if (menuCommand(m, n)->run) continue;
-      SCOPED_TRACE("menu " + std::to_string(m) + " item " + std::to_string(n));
-      Harness h;
-      h.start();
-      h.load({"text"});
-      std::vector<int> keys = {kF10, letters[m - 1]};
-      for (int i = 1; i < n; ++i) keys.push_back(kDown);
-      std::vector<Cell> before, after;
-      push(h, keys);
-      h.platform.pushAction([&] { before = cells(h); });
-      push(h, {kEnter});
-      h.platform.pushAction([&] {
-        after = cells(h);
-        EXPECT_TRUE(h.editor.menu.active);
-      });
-      push(h, {kEsc, kEsc});
-      h.run();
-      EXPECT_EQ(after, before);
-      EXPECT_EQ(h.lines(), std::vector<std::string>{"text"});
-      EXPECT_FALSE(h.editor.doc.textChanged);
+      EXPECT_NE(menuCommand(m, n)->run, nullptr) << "menu " << m << " item " << n;
     }
   }
 }
