@@ -32,32 +32,51 @@ TEST(RandomKeys, TheStructuresHoldAfterEveryKey) {
 TEST(RandomKeys, TheCheckerSeesBrokenStructures) {
   struct Case {
     const char* what;
-    void (*breakIt)(Harness&);
+    // Breaks the structures; returns a line it made outside any document,
+    // freed once the checker has looked.
+    LineRecord* (*breakIt)(Harness&);
     const char* expected;
   } cases[] = {
-      {"a broken back link", [](Harness& h) { h.line(3)->prev = h.line(1); }, "does not lead back to it"},
+      {"a broken back link",
+       [](Harness& h) -> LineRecord* {
+         h.line(3)->prev = h.line(1);
+         return nullptr;
+       },
+       "does not lead back to it"},
       {"a marker on a freed line",
        [](Harness& h) {
          LineRecord* l = h.editor.lines.allocateLine(10);
          h.editor.markers.lines[4] = l;
+         return l;
        },
        "marker 5 on a line of no document"},
       {"a line marked outside the block",
-       [](Harness& h) {
+       [](Harness& h) -> LineRecord* {
          h.line(2)->blockStart = 1;
          h.line(2)->blockEnd = 4;
+         return nullptr;
        },
        "a line marked outside the block"},
-      {"a cursor row past the line", [](Harness& h) { h.win().cursorRow = 3; }, "the cursor line is not at the cursor row"},
-      {"a lost line", [](Harness& h) { h.editor.lines.allocateLine(10); }, "live lines"},
+      {"a cursor row past the line",
+       [](Harness& h) -> LineRecord* {
+         h.win().cursorRow = 3;
+         return nullptr;
+       },
+       "the cursor line is not at the cursor row"},
+      {"a lost line", [](Harness& h) { return h.editor.lines.allocateLine(10); }, "live lines"},
   };
   for (const Case& c : cases) {
     Harness h;
     h.start();
     h.load({"one", "two", "three", "four"});
     ASSERT_EQ(checkInvariants(h.editor), "") << c.what;
-    c.breakIt(h);
+    LineRecord* stray = c.breakIt(h);
     EXPECT_NE(checkInvariants(h.editor).find(c.expected), std::string::npos) << c.what << ": " << checkInvariants(h.editor);
+    if (stray) {
+      for (LineRecord*& m : h.editor.markers.lines)
+        if (m == stray) m = nullptr;
+      h.editor.lines.freeLine(stray);
+    }
   }
 }
 
