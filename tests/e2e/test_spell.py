@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from brimol_pty import SANITIZED, Brimol  # noqa: E402
+from brimol_pty import Brimol  # noqa: E402
 
 HIGHLIGHT = 0x70  # black on grey: the highlight menu colour
 
@@ -27,7 +27,6 @@ def check(b):
 
 class SpellCheck(unittest.TestCase):
 
-    @unittest.skipIf(SANITIZED, "the quit after the second check is not seen in time by the sanitizer build")
     def test_correct_a_word_add_another_and_check_again(self):
         with Brimol() as b:
             b.type("The cat sat on teh mat with Brimol.")
@@ -58,9 +57,16 @@ class SpellCheck(unittest.TestCase):
             with open(os.path.join(b.dir, "briaux.dic"), "rb") as f:
                 self.assertEqual(f.read(), b" BRIMOL \r\n")
 
-            # Again from the top: every word is known now.
-            check(b)
-            b.wait_row(1, r"^File: ")
+            # Again from the top: every word is known now.  A key typed
+            # while a check runs would ask whether to abort it, so the quit
+            # waits until the check has walked off the top line's first
+            # column and the status line is back.
+            b.press("Ctrl-Q")
+            b.type("r")
+            b.wait_for("Ln    1 Col   1", row=1)
+            b.press("Ctrl-K")
+            b.type("l")
+            b.wait_row(1, r"^File: .*Col +(?!1$)\d+$")
             b.settle(0.3)
             self.assertNotIn("Word not recognized", b.text_flow())
             self.assertEqual(highlighted(b, 3), "")
