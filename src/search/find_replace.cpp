@@ -65,13 +65,13 @@ void FindReplace::runCommand(F body) {
 
 void FindReplace::findCommand() {
   runCommand([&] {
-    if (promptFind()) find();
+    if (promptTexts(false)) find();
   });
 }
 
 void FindReplace::replaceCommand() {
   runCommand([&] {
-    if (promptReplace()) findAndReplace();
+    if (promptTexts(true)) findAndReplace();
   });
 }
 
@@ -100,32 +100,16 @@ bool FindReplace::promptOptions(int row) {
   return true;
 }
 
-bool FindReplace::promptFind() {
-  Video& video = ed_.video;
-  Prompts& prompts = ed_.prompts;
-  FindTexts& t = ed_.findTexts;
-  video.drawBox(kBoxCol, kBoxRow, kBoxWidth, 5);
-  video.writeStringAt("Find:", 11, 4, ed_.settings.dialogLabelColor());
-  prompts.loadCharSet(CharSet::kFreeText);
-  std::string s = prompts.inputLine(10, 11, kFindField, t.text, false);
-  bool ok = false;
-  if (s == Prompts::escapeString()) {
-    t.text.clear();
-  } else {
-    t.text = s;
-    if (!t.text.empty()) ok = promptOptions(12);
-  }
-  prompts.loadCharSet(CharSet::kPrintable);
-  video.removeBox(kBoxCol, kBoxRow, kBoxWidth, 5);
-  return ok;
-}
-
-bool FindReplace::promptReplace() {
+// The Find box, with the "Replace with:" field between the text and the
+// options when withReplacement is set.  False when the command ends here
+// (Esc in a field, or no text to find).
+bool FindReplace::promptTexts(bool withReplacement) {
   Video& video = ed_.video;
   Prompts& prompts = ed_.prompts;
   FindTexts& t = ed_.findTexts;
   const uint8_t label = ed_.settings.dialogLabelColor();
-  video.drawBox(kBoxCol, kBoxRow, kBoxWidth, 6);
+  const int height = withReplacement ? 6 : 5;
+  video.drawBox(kBoxCol, kBoxRow, kBoxWidth, height);
   video.writeStringAt("Find:", 11, 4, label);
   prompts.loadCharSet(CharSet::kFreeText);
   std::string s = prompts.inputLine(10, 11, kFindField, t.text, false);
@@ -134,7 +118,11 @@ bool FindReplace::promptReplace() {
     t.text.clear();
   } else {
     t.text = s;
-    if (!t.text.empty()) {
+    if (t.text.empty()) {
+      // Nothing to find: the command ends.
+    } else if (!withReplacement) {
+      ok = promptOptions(12);
+    } else {
       video.writeStringAt("Replace with:", 12, 4, label);
       std::string r = prompts.inputLine(18, 12, kReplaceField, replacement, false);
       if (r == Prompts::escapeString()) {
@@ -146,7 +134,7 @@ bool FindReplace::promptReplace() {
     }
   }
   prompts.loadCharSet(CharSet::kPrintable);
-  video.removeBox(kBoxCol, kBoxRow, kBoxWidth, 6);
+  video.removeBox(kBoxCol, kBoxRow, kBoxWidth, height);
   return ok;
 }
 

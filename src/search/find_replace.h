@@ -64,8 +64,7 @@ class FindReplace {
 
  private:
   // Asks in the framed box; true when every field ended with Enter.
-  bool promptFind();
-  bool promptReplace();
+  bool promptTexts(bool withReplacement);
   // Writes the options label and legend and runs the options field.
   bool promptOptions(int row);
   // The whole command around the prompt and the search: the cursor shape
